@@ -1,0 +1,120 @@
+#include "engine/archive/archive_index.h"
+
+#include <fstream>
+
+#include "engine/archive/ascii.h"
+#include "engine/archive/bytes.h"
+
+namespace vrd::archive {
+namespace {
+
+std::string NameFromField(std::span<const std::uint8_t> field) {
+  std::size_t length = 0;
+  while (length < field.size() && field[length] != 0) ++length;
+  return AsciiUpper(std::string_view(reinterpret_cast<const char*>(field.data()), length));
+}
+
+std::optional<std::uint64_t> FileSize(std::ifstream& file) {
+  file.seekg(0, std::ios::end);
+  const auto end = file.tellg();
+  if (end < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(end);
+}
+
+}  // namespace
+
+ArchiveIndex ParseIndex(std::span<const std::uint8_t> data, IndexLayout layout) {
+  ArchiveIndex index;
+  const std::size_t header = layout == IndexLayout::Fixed ? 4 : 8;
+  if (data.size() < header) return index;
+  const std::int32_t count = ReadLe32s(data, 0);
+  int width = kFixedNameWidth;
+  if (layout == IndexLayout::Variable) {
+    const std::int32_t stored_width = ReadLe32s(data, 4);
+    if (stored_width <= 0 || stored_width > kMaxNameWidth) return index;
+    width = stored_width;
+  }
+  if (count <= 0) return index;
+  index.name_width = width;
+  const std::size_t record = static_cast<std::size_t>(width) + 8;
+  const std::size_t present = (data.size() - header) / record;
+  const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(count), present);
+  index.names.reserve(kept);
+  index.offsets.reserve(kept);
+  index.sizes.reserve(kept);
+  for (std::size_t i = 0; i < kept; ++i) {
+    const std::size_t at = header + i * record;
+    index.names.push_back(NameFromField(data.subspan(at, static_cast<std::size_t>(width))));
+    index.offsets.push_back(ReadLe32(data, at + width));
+    index.sizes.push_back(ReadLe32(data, at + width + 4));
+  }
+  return index;
+}
+
+ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return ArchiveIndex{};
+  const auto size = FileSize(file);
+  file.seekg(0);
+  std::uint8_t head[8] = {};
+  const std::size_t header = layout == IndexLayout::Fixed ? 4 : 8;
+  if (!size || !file.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(header))) {
+    ArchiveIndex empty;
+    empty.path = path;
+    return empty;
+  }
+  // Only as much of the file as the header claims and the file holds is read,
+  // in one call, so a huge count cannot make us allocate beyond the file.
+  std::int64_t count = ReadLe32s(head, 0);
+  std::int64_t width = layout == IndexLayout::Fixed ? kFixedNameWidth : ReadLe32s(head, 4);
+  std::uint64_t wanted = header;
+  if (count > 0 && width > 0 && width <= kMaxNameWidth) {
+    wanted += static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(width + 8);
+  }
+  wanted = std::min<std::uint64_t>(wanted, *size);
+  std::vector<std::uint8_t> bytes(wanted);
+  std::copy(head, head + header, bytes.begin());
+  file.read(reinterpret_cast<char*>(bytes.data() + header),
+            static_cast<std::streamsize>(wanted - header));
+  bytes.resize(header + static_cast<std::size_t>(file.gcount()));
+  ArchiveIndex index = ParseIndex(bytes, layout);
+  index.path = path;
+  return index;
+}
+
+int FindEntry(const ArchiveIndex& index, std::string_view name) {
+  const std::string wanted = AsciiUpper(name);
+  for (int i = 0; i < index.count(); ++i) {
+    if (index.names[i] == wanted) return i;
+  }
+  return -1;
+}
+
+std::optional<std::size_t> ReadEntryPrefix(const ArchiveIndex& index, int entry,
+                                           std::span<std::uint8_t> destination) {
+  if (entry < 0 || entry >= index.count() || index.path.empty()) return std::nullopt;
+  std::ifstream file(index.path, std::ios::binary);
+  if (!file) return std::nullopt;
+  const auto size = FileSize(file);
+  const std::uint64_t offset = index.offsets[entry];
+  const std::uint64_t length = index.sizes[entry];
+  if (!size || offset + length > *size) return std::nullopt;
+  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, destination.size()));
+  file.seekg(static_cast<std::streamoff>(offset));
+  if (!file.read(reinterpret_cast<char*>(destination.data()), static_cast<std::streamsize>(wanted))) {
+    return std::nullopt;
+  }
+  return wanted;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadEntry(const ArchiveIndex& index, int entry,
+                                                   std::size_t max_size) {
+  if (entry < 0 || entry >= index.count()) return std::nullopt;
+  if (index.sizes[entry] > max_size) return std::nullopt;
+  std::vector<std::uint8_t> data(index.sizes[entry]);
+  const auto read = ReadEntryPrefix(index, entry, data);
+  if (!read || *read != data.size()) return std::nullopt;
+  return data;
+}
+
+}  // namespace vrd::archive

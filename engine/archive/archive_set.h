@@ -1,0 +1,39 @@
+// Every archive the engine reads, by family, with the names and the disc-folder
+// fallbacks each family allows.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "engine/archive/archive_index.h"
+
+namespace vrd::archive {
+
+struct ArchiveSet {
+  ArchiveIndex scenario;           // "mg_data.vrd"
+  ArchiveIndex scenario_override;  // "mg_data2.vrd"
+  std::array<ArchiveIndex, 3> pictures;  // "mg_gra.vrd", "mg_gra2.vrd", "mg_gra3.vrd"
+  ArchiveIndex jpeg_pictures;            // "mg_gjp.vrd"
+  std::array<ArchiveIndex, 5> waves;     // "mg_wav1.vrd" .. "mg_wav5.vrd"
+  std::array<ArchiveIndex, 3> effects;   // "mg_se0.vrd" .. "mg_se2.vrd"
+  std::array<ArchiveIndex, 3> voices;    // "mg_ogg1.vrd" .. "mg_ogg3.vrd"
+  ArchiveIndex music;                    // "mg_bgm.vrd"
+  ArchiveIndex animation;                // "mg_anim.vrd"
+  ArchiveIndex animation2;               // "mg_anim2.vrd"
+};
+
+inline constexpr const char* kScenarioArchive = "mg_data.vrd";
+inline constexpr const char* kScenarioOverrideArchive = "mg_data2.vrd";
+
+// Reads the two scenario indexes from the program folder.
+void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_folder);
+
+// Reads the indexes of every other family in order: pictures, JPEG pictures,
+// waves, sound effects, voices, music, animation, animation 2. Where a family
+// allows it, an archive missing from the program folder is looked for in the
+// disc folder (relative disc folders count from the program folder).
+void BuildMediaIndexes(ArchiveSet& set, const std::filesystem::path& program_folder,
+                       const std::filesystem::path& disc_folder);
+
+}  // namespace vrd::archive

@@ -1,0 +1,20 @@
+#include "engine/modes/modes.h"
+
+#include "engine/shell/tform1.h"
+
+namespace vrd::modes {
+
+// Filled in with the extra modes.
+void InitGallery(TForm1& form) {}
+void InitScenarioTree(TForm1& form) {}
+void InitRecollection(TForm1& form) {}
+void InitMap(TForm1& form) {}
+void NoteScriptLoaded(TForm1& form, std::string_view upper_name) {}
+void MapTick(TForm1& form) {}
+void ViewerTick(TForm1& form) {}
+void JealousyTimerTick(TForm1& form) {}
+void HoldEndRoll(TForm1& form, bool hold) {}
+void StopEndRoll(TForm1& form) {}
+void StopScrollingRoll(TForm1& form) {}
+
+}  // namespace vrd::modes

@@ -1,0 +1,11 @@
+#include "engine/persist/persist.h"
+
+#include "engine/shell/tform1.h"
+
+namespace vrd::persist {
+
+// Filled in with the player-wide data.
+void LoadGlobalData(TForm1& form) {}
+void SaveGlobalData(TForm1& form) {}
+
+}  // namespace vrd::persist

@@ -1,0 +1,16 @@
+// Saved games and player-wide data: the routines the spine calls.
+#pragma once
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::persist {
+
+struct PersistState {};
+
+// Creates "kaiso.dat" when missing, then reads the player-wide data.
+void LoadGlobalData(TForm1& form);
+void SaveGlobalData(TForm1& form);
+
+}  // namespace vrd::persist

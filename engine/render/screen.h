@@ -1,0 +1,48 @@
+// The screen pictures, allocated once at start-up, and what reaches the window.
+#pragma once
+
+#include <array>
+
+#include "engine/render/picture.h"
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::render {
+
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+
+struct Screen {
+  Picture pb;  // the drawing surface shown in the window
+  Picture background_layer;
+  Picture centre_layer;
+  Picture centre_mask;
+  Picture composite;
+  Picture display_buffer;
+  Picture previous_screen;
+  Picture work_buffer;
+  Picture spare_buffer;
+  Picture left_layer;
+  Picture left_mask;
+  Picture right_layer;
+  Picture right_mask;
+  Picture parts_sheet;
+};
+
+// The eight full-screen pictures, the four empty character pictures, the empty
+// parts sheet, and `PB` filled black.
+void AllocateScreenPictures(Screen& screen);
+
+// The system pictures of start-up (message window, choice buttons, quick
+// buttons, click-wait marker, empty-slot preview).
+void CreateSystemPictures(TForm1& form);
+
+// Shows `PB` in the window.
+void PresentPB(TForm1& form);
+
+// Clears the object slots.
+void ClearObjectSlots(TForm1& form);
+
+}  // namespace vrd::render

@@ -1,0 +1,113 @@
+#include "engine/script/interpreter.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/archive/ascii.h"
+#include "engine/script/command_table.h"
+#include "engine/script/commands.h"
+#include "engine/script/script_loader.h"
+#include "engine/script/script_search.h"
+#include "engine/shell/tform1.h"
+#include "engine/text/text.h"
+
+namespace vrd::script {
+
+int MatchCommand(std::string_view text) {
+  for (std::size_t i = 0; i < kCommandWords.size(); ++i) {
+    if (StartsWithIgnoringAsciiCase(text, kCommandWords[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+namespace {
+
+enum class LineOutcome { NextLine, EndStep, Rewritten };
+
+// The four wait lines: the click wait, its marker and the auto-play countdown.
+void BeginWaitLine(TForm1& form, int wait_kind, bool closes_log_line) {
+  if (closes_log_line) text::CloseBacklogLine(form);
+  if (wait_kind == 1) text::FilePageInHistory(form);
+  form.flags.wait_kind = wait_kind;
+  text::PrepareClickWait(form);
+  text::StartAutoWait(form);
+  form.text.show_rest_at_once = false;
+  form.script.need_line = 1;
+}
+
+// Skips an alternative's start line: a named group continues at its closing
+// line, an unnamed one at the next "}" line.
+void SkipAlternative(ScriptState& state, std::string_view line) {
+  if (line.size() >= 2 && line[1] == ':') {
+    state.script_pos = FindNamedEnd(state.Script(), state.script_pos, line.substr(2));
+  } else {
+    state.script_pos = FindLineStart(state.Script(), state.script_pos, '}');
+  }
+}
+
+LineOutcome RunCommandLine(TForm1& form, std::string_view line) {
+  const int number = MatchCommand(line.substr(1));
+  if (number < 0) return LineOutcome::NextLine;
+  switch (ExecuteCommand(form, number)) {
+    case kContinueStep: return LineOutcome::NextLine;
+    case kLineRewritten: return LineOutcome::Rewritten;
+    default: return LineOutcome::EndStep;
+  }
+}
+
+}  // namespace
+
+void StepScript(TForm1& form) {
+  ScriptState& state = form.script;
+  // A script that jumps back without ever waiting would otherwise hold the
+  // step forever; past this many lines the step ends and the next tick goes on
+  // where it stopped, so the window stays responsive.
+  constexpr int kMaxLinesPerStep = 100000;
+  for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+    if (state.need_line) {
+      if (!FetchLine(state)) {
+        ReturnToCaller(form);
+        return;
+      }
+    } else {
+      // A story line still being typed out.
+      text::TextStep(form);
+      return;
+    }
+    bool rewritten = false;
+    int rewrites = 0;
+    do {
+      rewritten = false;
+      const std::string_view line = state.Line();
+      const char kind = line.empty() ? '\0' : line.front();
+      switch (kind) {
+        case '\0': text::AdvanceBlankRow(form); break;
+        case ';':
+        case ':':
+        case '}': break;
+        case '{': SkipAlternative(state, line); break;
+        case '!': RunAssignment(form, line.substr(1)); break;
+        case '*':
+        case '@': {
+          const LineOutcome outcome = RunCommandLine(form, line);
+          if (outcome == LineOutcome::EndStep) return;
+          rewritten = outcome == LineOutcome::Rewritten;
+          break;
+        }
+        case '=': BeginWaitLine(form, 2, false); return;
+        case '\\': BeginWaitLine(form, 1, true); return;
+        case '+': BeginWaitLine(form, 5, true); return;
+        case '~': BeginWaitLine(form, 4, true); return;
+        case '>':
+          text::TextStep(form);
+          return;
+        default:
+          state.need_line = 0;
+          text::TextStep(form);
+          return;
+      }
+    } while (rewritten && ++rewrites < kMaxLinesPerStep);
+  }
+}
+
+}  // namespace vrd::script

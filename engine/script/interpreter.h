@@ -1,0 +1,17 @@
+// The interpreter step: fetch lines, act on their kind, run commands.
+#pragma once
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::script {
+
+// One interpreter step (one script tick).
+void StepScript(TForm1& form);
+
+// Runs command `number` on the current line buffer; returns a result code of
+// command_table.h.
+int ExecuteCommand(TForm1& form, int number);
+
+}  // namespace vrd::script

@@ -1,0 +1,74 @@
+// Player settings and installation values, read from the settings store with
+// their defaults. One field per stored value.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/settings_store.h"
+
+namespace vrd::shell {
+
+struct Configuration {
+  std::string cd_dir = "NULL";  // CP932; ends in a separator once read
+  std::string game_dir;
+  int left = 0;
+  int top = 0;
+  int bgm_enabled = 1;
+  int se_enabled = 1;
+  int cv1 = 1;
+  int cv2 = 1;
+  int cv_through = 0;
+  std::array<int, 5> se_categories{1, 1, 1, 1, 1};
+  std::array<int, 5> se_levels{};
+  int vol1 = 0;
+  int vol2 = -1200;
+  int vol3 = -1800;
+  int vol4 = -800;
+  int direct_sound_global = 0;
+  int delay = 0;
+  int gmode = 0;
+  int smode = 0;
+  int skip_mode = 0;
+  int seen = 1;
+  int break_on_select = 1;
+  int memory_save_mode = 0;
+  int anim_quality = 0;
+  int date_panel = 1;
+  int txw_style = 1;
+  std::string font_name;  // CP932
+  int font_size = 24;
+  int font_bold = 0;
+  int font_aa = 0;
+  int txbg_r = 0;
+  int txbg_g = 0;
+  int txbg_b = 0;
+  int txbg_a = 100;
+  std::string player_name;   // CP932
+  std::string player_name2;  // CP932
+  int last_save_slot = 0;
+  std::array<int, 10> global_values{};
+  int clear_count = 0;
+};
+
+// Texts the settings hold by default (UTF-8 here; stored and used as CP932).
+inline constexpr std::string_view kDefaultFontNameUtf8 = "ＭＳ 明朝";
+inline constexpr std::string_view kDefaultPlayerNameUtf8 = "ソラト";
+inline constexpr std::string_view kDefaultPlayerName2Utf8 = "ベール";
+
+// "CDDir" with a trailing separator, and "GameDir" (default: the program
+// folder with a trailing separator).
+void ReadFolderSettings(const platform::SettingsStore& store, std::string_view program_folder,
+                        Configuration& config);
+
+// Every other value read at start-up. `screen_width` and `screen_height` give
+// the default window position (centred).
+void LoadConfiguration(const platform::SettingsStore& store, int screen_width, int screen_height,
+                       Configuration& config);
+
+// One value of the game key, written at once.
+bool WriteSetting(platform::SettingsStore& store, std::string_view name, std::string_view value);
+bool WriteSetting(platform::SettingsStore& store, std::string_view name, int value);
+
+}  // namespace vrd::shell

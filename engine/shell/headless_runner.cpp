@@ -1,0 +1,53 @@
+#include "engine/shell/headless_runner.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/shell/message_loop.h"
+#include "engine/shell/state_dump.h"
+#include "engine/shell/tform1.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/png_file.h"
+
+namespace vrd::shell {
+
+void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, std::uint32_t run_ms,
+                 std::uint32_t click_every_ms) {
+  const std::uint32_t start = platform.TickCount();
+  std::uint32_t next_click = start + click_every_ms;
+  while (!form.Closed() && platform.TickCount() - start < run_ms) {
+    if (click_every_ms != 0 && static_cast<std::int32_t>(platform.TickCount() - next_click) >= 0) {
+      platform.ScheduleClick(platform.TickCount(), 400, 300);
+      next_click = platform.TickCount() + click_every_ms;
+    }
+    RunOnePass(form);
+    if (!platform.HasPendingEvents() && PlayStandsStill(form)) break;
+  }
+}
+
+int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path& program_folder,
+                       const std::filesystem::path& settings_file) {
+  platform::HeadlessPlatform platform;
+  platform::SettingsStore settings(settings_file);
+  TForm1 form(platform, settings, program_folder);
+  form.FormCreate();
+  RunHeadless(form, platform, options.run_ms, options.click_every_ms);
+
+  int exit_code = 0;
+  if (!options.dump_state.empty()) {
+    std::ofstream out(options.dump_state, std::ios::binary | std::ios::trunc);
+    out << DumpStateJson(form, platform.TickCount());
+    if (!out) {
+      std::fprintf(stderr, "vrd: cannot write %s\n", options.dump_state.c_str());
+      exit_code = 1;
+    }
+  }
+  if (!options.screenshot.empty() &&
+      !platform::WritePng(options.screenshot, form.screen.pb.View())) {
+    std::fprintf(stderr, "vrd: cannot write %s\n", options.screenshot.c_str());
+    exit_code = 1;
+  }
+  return exit_code;
+}
+
+}  // namespace vrd::shell

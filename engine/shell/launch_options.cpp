@@ -1,0 +1,81 @@
+#include "engine/shell/launch_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vrd::shell {
+namespace {
+
+std::optional<std::uint32_t> ParseCount(std::string_view text) {
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<int>> ParseChoices(std::string_view text) {
+  std::vector<int> choices;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    const auto number = ParseCount(text.substr(0, comma));
+    if (!number || *number == 0 || *number > 32) return std::nullopt;
+    choices.push_back(static_cast<int>(*number));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return choices;
+}
+
+}  // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv,
+                                                std::string& error) {
+  LaunchOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return std::nullopt;
+      }
+      return std::string_view(argv[++i]);
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--integer-scale") {
+      options.integer_scaling = true;
+    } else if (arg == "--game-dir" || arg == "--config" || arg == "--dump-state" ||
+               arg == "--screenshot") {
+      const auto path = value();
+      if (!path) return std::nullopt;
+      if (arg == "--game-dir") options.game_dir = *path;
+      if (arg == "--config") options.config_file = *path;
+      if (arg == "--dump-state") options.dump_state = *path;
+      if (arg == "--screenshot") options.screenshot = *path;
+    } else if (arg == "--run-ms" || arg == "--click-every") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto number = ParseCount(*text);
+      if (!number) {
+        error = std::string(arg) + " takes a whole number of milliseconds";
+        return std::nullopt;
+      }
+      (arg == "--run-ms" ? options.run_ms : options.click_every_ms) = *number;
+    } else if (arg == "--choose") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      auto choices = ParseChoices(*text);
+      if (!choices) {
+        error = "--choose takes option numbers from 1 to 32, separated by commas";
+        return std::nullopt;
+      }
+      options.choices = std::move(*choices);
+    } else {
+      error = "unknown option " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace vrd::shell

@@ -1,0 +1,33 @@
+// The command line of the game program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vrd::shell {
+
+struct LaunchOptions {
+  bool headless = false;
+  std::filesystem::path game_dir;  // empty: the program's own folder
+  std::filesystem::path config_file;  // empty: the user's settings file
+  std::uint32_t run_ms = 600000;
+  std::uint32_t click_every_ms = 0;
+  std::vector<int> choices;  // 1-based answers to the pending choices, in order
+  std::filesystem::path dump_state;
+  std::filesystem::path screenshot;
+  bool integer_scaling = false;
+};
+
+// Parses argv; on a usage error returns nullopt and sets `error`.
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv,
+                                                std::string& error);
+
+inline constexpr const char* kUsage =
+    "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale]\n"
+    "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
+    "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n";
+
+}  // namespace vrd::shell

@@ -1,0 +1,164 @@
+#include "engine/shell/state_dump.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "engine/shell/tform1.h"
+#include "platform/text_codec.h"
+
+namespace vrd::shell {
+namespace {
+
+class JsonWriter {
+ public:
+  void Key(std::string_view key) {
+    Separator();
+    String(key);
+    out_ += ':';
+    after_key_ = true;
+  }
+  void Int(long long value) {
+    Separator();
+    out_ += std::to_string(value);
+  }
+  void Bool(bool value) {
+    Separator();
+    out_ += value ? "true" : "false";
+  }
+  // Engine text arrives as CP932 and is written as UTF-8.
+  void Text(std::string_view cp932) { String(platform::Cp932ToUtf8Lossy(cp932)); }
+  void String(std::string_view utf8) {
+    Separator();
+    out_ += '"';
+    for (unsigned char c : utf8) {
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", c);
+        out_ += escape;
+      } else {
+        out_ += static_cast<char>(c);
+      }
+    }
+    out_ += '"';
+  }
+  void Open(char bracket) {
+    Separator();
+    out_ += bracket;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Separator() {
+    if (after_key_) {
+      after_key_ = false;
+      return;
+    }
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+  std::string out_;
+  bool first_ = true;
+  bool after_key_ = false;
+};
+
+template <typename Flags>
+void SetBits(JsonWriter& json, const Flags& flags) {
+  json.Open('[');
+  for (int n = 0; n < Flags::kBits; ++n) {
+    if (flags.Test(n)) json.Int(n);
+  }
+  json.Close(']');
+}
+
+}  // namespace
+
+std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
+  JsonWriter json;
+  json.Open('{');
+  json.Key("virtual_time_ms");
+  json.Int(virtual_time_ms);
+  const auto& table = form.values.table;
+  json.Key("V");
+  json.Open('[');
+  for (int i = 0; i < 1000; ++i) json.Int(table.V(i));
+  json.Close(']');
+  json.Key("S");
+  json.Open('[');
+  for (int i = 0; i < 200; ++i) json.Int(table.S(i));
+  json.Close(']');
+  json.Key("G");
+  json.Open('[');
+  for (int i = 0; i < 10; ++i) json.Int(table.G(i));
+  json.Close(']');
+  json.Key("F");
+  SetBits(json, form.values.f_flags);
+  json.Key("E");
+  SetBits(json, form.values.e_flags);
+  json.Key("T");
+  SetBits(json, form.values.t_flags);
+  json.Key("NameSlots");
+  json.Open('[');
+  for (int i = 0; i < script::kNameSlotCount; ++i) json.Text(form.values.names.Get(i));
+  json.Close(']');
+
+  const auto& script = form.script;
+  json.Key("ScriptName");
+  json.Text(script.script_name);
+  json.Key("LastScriptName");
+  json.Text(script.last_script_name);
+  json.Key("ScriptPos");
+  json.Int(script.script_pos);
+  json.Key("ScriptSize");
+  json.Int(script.script_size);
+  json.Key("LineStart");
+  json.Int(script.line_start);
+  json.Key("ScriptRunning");
+  json.Int(script.running);
+  json.Key("CallStack");
+  json.Open('[');
+  for (int i = 0; i < script.call_depth; ++i) {
+    json.Open('{');
+    json.Key("script");
+    json.Text(script.call_stack[i].script_name);
+    json.Key("return_pos");
+    json.Int(script.call_stack[i].return_pos);
+    json.Close('}');
+  }
+  json.Close(']');
+
+  const auto& flags = form.flags;
+  json.Key("RunMode");
+  json.Int(flags.run_mode);
+  json.Key("WaitKind");
+  json.Int(flags.wait_kind);
+  json.Key("ChoiceWait");
+  json.Int(flags.choice_wait);
+  json.Key("SleepTicks");
+  json.Int(flags.sleep_ticks);
+  json.Key("TextDelayTicks");
+  json.Int(flags.text_delay_ticks);
+  json.Key("VoiceWait");
+  json.Int(flags.voice_wait);
+  json.Key("SkipState");
+  json.Int(flags.skip_state);
+  json.Key("FatalStop");
+  json.Int(flags.fatal_stop);
+  json.Key("TimerTicks");
+  json.Int(flags.timer_ticks);
+  json.Key("Closed");
+  json.Bool(form.Closed());
+  json.Close('}');
+  std::string out = json.Take();
+  out += '\n';
+  return out;
+}
+
+}  // namespace vrd::shell

@@ -1,0 +1,307 @@
+#include "engine/shell/tform1.h"
+
+#include <ctime>
+
+#include "engine/script/interpreter.h"
+#include "engine/script/script_loader.h"
+#include "engine/shell/messages.h"
+#include "platform/text_codec.h"
+
+namespace vrd {
+
+using platform::MessageButtons;
+using platform::MessageIcon;
+using platform::MessageResult;
+
+TForm1::TForm1(platform::Platform& platform_in, platform::SettingsStore& settings_in,
+               std::filesystem::path program_folder_in)
+    : platform(platform_in), settings(settings_in), program_folder(std::move(program_folder_in)) {
+  platform.SetEventSink(this);
+}
+
+TForm1::~TForm1() {
+  if (platform.Sink() == this) platform.SetEventSink(nullptr);
+}
+
+MessageResult TForm1::MessageBoxUtf8(std::string_view message, std::string_view caption,
+                                     MessageButtons buttons, MessageIcon icon) {
+  return platform.ShowMessageBox(platform::Utf8ToCp932Lossy(message),
+                                 platform::Utf8ToCp932Lossy(caption), buttons, icon);
+}
+
+void TForm1::FormCreate() {
+  flags.fatal_stop = 0;
+  shell::ReadFolderSettings(settings, program_folder.string(), config);
+  if (config.game_dir == "NULL") {
+    MessageBoxUtf8(shell::kSetupFirstText, shell::kSetupFirstCaption, MessageButtons::Ok,
+                   MessageIcon::Stop);
+    flags.fatal_stop = 1;
+  }
+  InitEngine();
+  platform.SetTitle(platform::Utf8ToCp932Lossy(shell::kApplicationTitle));
+}
+
+void TForm1::InitEngine() {
+  // The pixel routines pick their processor paths themselves.
+  random.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  values.table.ClearSystemValues();
+  // Archives and data files are resolved against the program folder rather
+  // than by changing the process's current folder.
+  flags.sound_output_present = platform.HasSoundOutput();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(program_folder / archive::kScenarioArchive, ec)) {
+    MessageBoxUtf8(shell::kNoGameDataText, shell::kNoGameDataCaption, MessageButtons::Ok,
+                   MessageIcon::Stop);
+    flags.fatal_stop = 1;
+  }
+
+  const platform::ScreenSize screen_size = platform.GetScreenSize();
+  shell::LoadConfiguration(settings, screen_size.width, screen_size.height, config);
+  platform.SetWindowRect({config.left, config.top, 808, 650});
+  flags.screen_mode = config.smode;
+  if (flags.screen_mode == 0 && screen_size.width <= 600) flags.screen_mode = 2;
+
+  text::CreateTextFont(*this);
+  render::AllocateScreenPictures(screen);
+  screen.pb.Fill(0, 0, 0);
+
+  archive::BuildScenarioIndexes(archives, program_folder);
+  archive::BuildMediaIndexes(archives, program_folder, config.cd_dir);
+
+  render::CreateSystemPictures(*this);
+
+  script.AllocateBuffers();
+  ResetScriptState();
+
+  values.f_flags.ClearAll();
+  values.e_flags.ClearAll();
+  values.gallery_unlocks.ClearAll();
+  values.recollection_unlocks.ClearAll();
+  values.table.ClearGameValues();
+  values.save_side_block.fill(0);
+
+  values.table.S(100) = config.clear_count;
+  persist::LoadGlobalData(*this);
+  text::ClearBacklog(*this);
+
+  auto& s = values.table;
+  s.S(0) = 3;
+  s.S(5) = 0;
+  s.S(8) = 8;
+  ui::RefreshButtonPanel(*this);
+  s.S(20) = 250;
+  s.S(21) = 550;
+  s.S(27) = 5;
+  flags.text_window_shown = 0;
+  flags.confirm_pending = 0;
+  flags.backlog_open = 0;
+  flags.effect_busy = 0;
+  flags.abort_request = 0;
+  s.S(150) = s.S(151) = s.S(152) = s.S(153) = 0;
+
+  values.names.ClearAll();
+  values.names.Set(0, config.player_name);
+  values.names.Set(1, config.player_name2);
+  s.S(31) = 0;
+
+  flags.start_pending = 1;
+  render::ClearObjectSlots(*this);
+  modes::InitGallery(*this);
+  modes::InitScenarioTree(*this);
+  modes::InitRecollection(*this);
+  modes::InitMap(*this);
+}
+
+void TForm1::ResetScriptState() {
+  text::ResetTextPosition(*this);
+  flags.wait_kind = 0;
+  flags.text_delay_ticks = 0;
+  flags.choice_wait = 0;
+}
+
+void TForm1::StartPlay() {
+  if (flags.fatal_stop) {
+    Close();
+    return;
+  }
+  screen.pb.Fill(0, 0, 0);
+  screen.display_buffer = screen.pb;
+  render::PresentPB(*this);
+  if (flags.screen_mode != 0) ApplyScreenMode();
+  text::ApplyTextFont(*this);
+  script.call_depth = 0;
+  script.script_name = "main";
+  script::LoadScript(*this, "main", script::ScriptTarget::Running);
+  sound::StartSoundSystem(*this);
+}
+
+void TForm1::AppIdle() {
+  const std::uint32_t t0 = platform.TickCount();
+  if (flags.click_guard > 0) --flags.click_guard;
+
+  auto pace = [&](std::uint32_t period) {
+    const std::uint32_t elapsed = platform.TickCount() - t0;
+    if (elapsed < period) platform.Sleep(period - elapsed);
+  };
+
+  if (!flags.backlog_open && flags.confirm_pending == 0) {
+    switch (flags.run_mode) {
+      case shell::kModeMap: modes::MapTick(*this); break;
+      case shell::kModeViewer: modes::ViewerTick(*this); break;
+      case shell::kModeScript: {
+        if (flags.start_pending) {
+          StartPlay();
+          flags.start_pending = 0;
+          break;
+        }
+        if (flags.modal_busy) break;
+        random.Next();  // the sequence advances once per script tick
+        if (flags.fatal_stop) {
+          Close();
+          if (closed_) return;
+        }
+        if (flags.skip_state != 0) {
+          if (flags.wait_kind == 1 || flags.wait_kind == 4 || flags.wait_kind == 5) {
+            text::StartNewTextPage(*this);
+          }
+          flags.wait_kind = 0;
+        }
+        if (flags.choice_wait != 0 || flags.text_delay_ticks != 0 || flags.wait_kind != 0 ||
+            flags.voice_wait != 0) {
+          break;
+        }
+        if (flags.sleep_ticks != 0) {
+          if (flags.sleep_ticks > 0) --flags.sleep_ticks;
+          break;
+        }
+        if (script.running == 1) script::StepScript(*this);
+        if (closed_) return;
+        const std::int32_t auto_speed = values.table.S(26);
+        if (auto_speed != 0) {
+          pace(static_cast<std::uint32_t>(auto_speed * 5 + 15));
+          return;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  pace(30);
+}
+
+void TForm1::Timer1Timer() {
+  ++flags.timer_ticks;
+  sound::RefillMusic(*this);
+  if (flags.run_mode == shell::kModeYaki) {
+    modes::JealousyTimerTick(*this);
+    return;
+  }
+  if (flags.backlog_open || flags.modal_busy || flags.run_mode != shell::kModeScript) return;
+  if (flags.choice_wait != 0 && flags.confirm_pending == 0) return;
+  if (!sound::IsVoicePlaying(*this)) flags.voice_wait = 0;
+  if (flags.text_delay_ticks > 0) {
+    --flags.text_delay_ticks;
+    return;
+  }
+  if (flags.wait_kind == 0) return;
+  if (values.table.S(26) == 0) {
+    if (flags.wait_kind != 5) text::AnimateClickWait(*this);
+    return;
+  }
+  const bool voice_playing = sound::IsVoicePlaying(*this);
+  if (flags.auto_wait == 0 && voice_playing) flags.auto_wait = 1;
+  if (flags.auto_wait > 0) {
+    --flags.auto_wait;
+    if (flags.auto_wait == 0 && voice_playing) flags.auto_wait = 1;
+  }
+  if (flags.auto_wait != 0) return;
+  if (flags.wait_kind == 1 || flags.wait_kind == 4 || flags.wait_kind == 5) {
+    if (flags.text_window_shown || values.table.S(150) != 0) text::StartNewTextPage(*this);
+  }
+  flags.wait_kind = 0;
+}
+
+bool TForm1::FormCloseQuery() {
+  if (flags.fatal_stop) return true;
+  persist::SaveGlobalData(*this);
+  if (flags.effect_busy) {
+    flags.abort_request = 2;
+    return false;
+  }
+  if (flags.modal_busy) return false;
+  script.running = 0;
+  modes::HoldEndRoll(*this, true);
+  const bool confirmed = MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption,
+                                        MessageButtons::OkCancel,
+                                        MessageIcon::Question) == MessageResult::Ok;
+  if (confirmed) {
+    flags.abort_request = 1;
+    modes::StopEndRoll(*this);
+  }
+  modes::HoldEndRoll(*this, false);
+  if (flags.run_mode == shell::kModeScrollRoll) modes::StopScrollingRoll(*this);
+  script.running = 1;
+  return confirmed;
+}
+
+void TForm1::FormDestroy() {
+  sound::StopMusic(*this);
+  if (flags.full_screen_active != 0) RestoreWindowMode();
+}
+
+void TForm1::Close() {
+  if (closed_) return;
+  if (!FormCloseQuery()) return;
+  FormDestroy();
+  closed_ = true;
+}
+
+void TForm1::ApplyScreenMode() {
+  if (flags.full_screen_active != 0 || flags.screen_mode == 0) return;
+  saved_window_ = platform.GetWindowRect();
+  const auto mode = flags.screen_mode == 1 ? platform::ScreenMode::FullScreen
+                                           : platform::ScreenMode::Borderless;
+  if (!platform.EnterScreenMode(mode)) {
+    // The switch failed: the window stays as it was.
+    return;
+  }
+  // Both modes are undone by RestoreWindowMode; the borderless one is undone
+  // without a display-mode change.
+  flags.full_screen_active = flags.screen_mode == 1 ? 1 : 2;
+}
+
+void TForm1::RestoreWindowMode() {
+  if (flags.full_screen_active == 0) return;
+  platform.LeaveScreenMode();
+  flags.full_screen_active = 0;
+  platform.SetWindowRect(saved_window_);
+}
+
+void TForm1::PBMouseDown(platform::MouseButton button, platform::ShiftState, int, int) {
+  // The full click table arrives with input routing; until then a left click
+  // passes a click wait or a sleep that waits for a click.
+  if (button != platform::MouseButton::Left) return;
+  if (flags.effect_busy) {
+    flags.abort_request = 1;
+    return;
+  }
+  flags.click_guard = 10;
+  if (flags.sleep_ticks == -1) flags.sleep_ticks = 0;
+  if (flags.wait_kind != 0) {
+    if (flags.wait_kind == 1 || flags.wait_kind == 4 || flags.wait_kind == 5) {
+      text::StartNewTextPage(*this);
+    }
+    flags.wait_kind = 0;
+  }
+}
+
+// Filled in with input routing.
+void TForm1::PBMouseMove(platform::ShiftState, int, int) {}
+void TForm1::PBMouseUp(platform::MouseButton, platform::ShiftState, int, int) {}
+void TForm1::FormKeyDown(platform::Key, platform::ShiftState) {}
+void TForm1::FormKeyUp(platform::Key, platform::ShiftState) {}
+void TForm1::FormKeyPress(char) {}
+void TForm1::FormMouseWheel(platform::ShiftState, int, int, int) {}
+void TForm1::StripButtonClick(int) {}
+
+}  // namespace vrd

@@ -1,0 +1,87 @@
+// The engine object: the main window's handlers and all engine state, one
+// member per subsystem.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/archive/archive_set.h"
+#include "engine/modes/modes.h"
+#include "engine/persist/persist.h"
+#include "engine/render/screen.h"
+#include "engine/script/script_state.h"
+#include "engine/script/value_table.h"
+#include "engine/shell/configuration.h"
+#include "engine/shell/engine_flags.h"
+#include "engine/shell/engine_random.h"
+#include "engine/sound/sound.h"
+#include "engine/text/text.h"
+#include "engine/ui/ui.h"
+#include "platform/platform.h"
+#include "platform/settings_store.h"
+
+namespace vrd {
+
+class TForm1 : public platform::EventSink {
+ public:
+  // `program_folder` is where the archives and data files live.
+  TForm1(platform::Platform& platform, platform::SettingsStore& settings,
+         std::filesystem::path program_folder);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Lifecycle
+  void FormCreate();
+  void InitEngine();
+  void StartPlay();
+  void ResetScriptState();
+  void AppIdle();
+  bool FormCloseQuery();
+  void FormDestroy();
+  // Runs the closing sequence; the window closes when FormCloseQuery lets it.
+  void Close();
+  bool Closed() const { return closed_; }
+  void ApplyScreenMode();
+  void RestoreWindowMode();
+
+  // Window events
+  void PBMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+  void PBMouseMove(platform::ShiftState shift, int x, int y) override;
+  void PBMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
+  void FormKeyDown(platform::Key key, platform::ShiftState shift) override;
+  void FormKeyUp(platform::Key key, platform::ShiftState shift) override;
+  void FormKeyPress(char ch) override;
+  void FormMouseWheel(platform::ShiftState shift, int delta, int x, int y) override;
+  void StripButtonClick(int id) override;
+  void CloseRequested() override { Close(); }
+  void Timer1Timer() override;
+
+  // Shows a message box with texts given in UTF-8 (converted for the platform).
+  platform::MessageResult MessageBoxUtf8(std::string_view message, std::string_view caption,
+                                         platform::MessageButtons buttons,
+                                         platform::MessageIcon icon);
+
+  platform::Platform& platform;
+  platform::SettingsStore& settings;
+  const std::filesystem::path program_folder;
+
+  shell::EngineFlags flags;
+  shell::Configuration config;
+  shell::EngineRandom random;
+  archive::ArchiveSet archives;
+  script::ScriptState script;
+  script::ScriptValues values;
+  render::Screen screen;
+  text::TextState text;
+  sound::SoundState sound;
+  ui::UiState ui;
+  persist::PersistState persist;
+  modes::ModesState modes;
+
+ private:
+  bool closed_ = false;
+  platform::WindowRect saved_window_{};
+};
+
+}  // namespace vrd

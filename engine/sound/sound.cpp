@@ -1,0 +1,13 @@
+#include "engine/sound/sound.h"
+
+#include "engine/shell/tform1.h"
+
+namespace vrd::sound {
+
+// Filled in with the sound channels and streamed music.
+void StartSoundSystem(TForm1& form) { form.sound.started = true; }
+bool IsVoicePlaying(TForm1& form) { return false; }
+void RefillMusic(TForm1& form) {}
+void StopMusic(TForm1& form) {}
+
+}  // namespace vrd::sound

@@ -1,0 +1,38 @@
+#include "engine/text/text.h"
+
+#include "engine/shell/tform1.h"
+
+namespace vrd::text {
+
+void ResetTextPosition(TForm1& form) {
+  form.text.per_char_delay = 1;
+  form.text.show_rest_at_once = false;
+  form.text.column = 0;
+  form.text.row = 0;
+}
+
+void TextStep(TForm1& form) {
+  // Until typing arrives a story line is taken whole in one step.
+  form.script.need_line = 1;
+}
+
+void AdvanceBlankRow(TForm1& form) { ++form.text.row; }
+
+void StartNewTextPage(TForm1& form) {
+  form.text.column = 0;
+  form.text.row = 0;
+}
+
+// The routines below are filled in with the glyph renderer, the message
+// window and the backlog.
+void PrepareClickWait(TForm1& form) {}
+void AnimateClickWait(TForm1& form) {}
+void StartAutoWait(TForm1& form) {}
+void ClearPendingInsertText(TForm1& form) {}
+void CreateTextFont(TForm1& form) {}
+void ApplyTextFont(TForm1& form) {}
+void CloseBacklogLine(TForm1& form) {}
+void FilePageInHistory(TForm1& form) {}
+void ClearBacklog(TForm1& form) {}
+
+}  // namespace vrd::text

@@ -1,0 +1,88 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vrd::platform {
+
+HeadlessPlatform::HeadlessPlatform() = default;
+
+void HeadlessPlatform::Schedule(const ScriptedEvent& event) {
+  auto position = std::upper_bound(
+      events_.begin(), events_.end(), event.at_ms,
+      [](std::uint32_t at, const ScriptedEvent& queued) { return at < queued.at_ms; });
+  events_.insert(position, event);
+}
+
+void HeadlessPlatform::ScheduleClick(std::uint32_t at_ms, int x, int y, MouseButton button) {
+  ScriptedEvent down;
+  down.at_ms = at_ms;
+  down.kind = ScriptedEvent::Kind::MouseDown;
+  down.button = button;
+  down.x = x;
+  down.y = y;
+  Schedule(down);
+  ScriptedEvent up = down;
+  up.kind = ScriptedEvent::Kind::MouseUp;
+  Schedule(up);
+}
+
+void HeadlessPlatform::PumpInput() {
+  EventSink* sink = Sink();
+  while (!events_.empty() && static_cast<std::int32_t>(now_ms_ - events_.front().at_ms) >= 0) {
+    const ScriptedEvent event = events_.front();
+    events_.pop_front();
+    if (sink == nullptr) continue;
+    using Kind = ScriptedEvent::Kind;
+    switch (event.kind) {
+      case Kind::MouseDown: sink->PBMouseDown(event.button, event.shift, event.x, event.y); break;
+      case Kind::MouseMove: sink->PBMouseMove(event.shift, event.x, event.y); break;
+      case Kind::MouseUp: sink->PBMouseUp(event.button, event.shift, event.x, event.y); break;
+      case Kind::KeyDown: sink->FormKeyDown(event.key, event.shift); break;
+      case Kind::KeyUp: sink->FormKeyUp(event.key, event.shift); break;
+      case Kind::KeyPress: sink->FormKeyPress(event.ch); break;
+      case Kind::Wheel:
+        sink->FormMouseWheel(event.shift, event.wheel_delta, event.x, event.y);
+        break;
+      case Kind::Strip: sink->StripButtonClick(event.strip_id); break;
+      case Kind::Close: sink->CloseRequested(); break;
+    }
+  }
+}
+
+void HeadlessPlatform::Present(const FrameView& frame) {
+  ++frame_count_;
+  last_width_ = frame.width;
+  last_height_ = frame.height;
+  const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * 3;
+  last_frame_.resize(row_bytes * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(last_frame_.data() + row_bytes * y, frame.pixels + frame.stride * y, row_bytes);
+  }
+  if (observer_) observer_(frame, now_ms_);
+}
+
+MessageResult HeadlessPlatform::ShowMessageBox(std::string_view text, std::string_view caption,
+                                               MessageButtons buttons, MessageIcon icon) {
+  MessageResult answer = buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  message_boxes_.push_back(
+      MessageBoxRecord{now_ms_, std::string(text), std::string(caption), buttons, icon, answer});
+  return answer;
+}
+
+bool HeadlessPlatform::EnterScreenMode(ScreenMode mode) {
+  if (mode == ScreenMode::FullScreen && !full_screen_available_) return false;
+  screen_mode_ = mode;
+  strip_visible_ = mode == ScreenMode::Window;
+  return true;
+}
+
+void HeadlessPlatform::SetStripButtons(std::span<const StripButton> buttons) {
+  strip_buttons_.assign(buttons.begin(), buttons.end());
+}
+
+}  // namespace vrd::platform

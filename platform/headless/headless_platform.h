@@ -1,0 +1,118 @@
+// The platform without a window: a virtual clock that a sleep advances at once,
+// input events scripted at virtual times, scripted message-box answers, and
+// every presented frame handed to an observer. Tests and automated playthroughs
+// run on it deterministically and fast.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vrd::platform {
+
+struct ScriptedEvent {
+  enum class Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, KeyPress, Wheel, Strip, Close };
+  std::uint32_t at_ms = 0;
+  Kind kind = Kind::MouseDown;
+  MouseButton button = MouseButton::Left;
+  ShiftState shift{};
+  int x = 0;
+  int y = 0;
+  Key key = Key::None;
+  char ch = 0;
+  int wheel_delta = 0;
+  int strip_id = 0;
+};
+
+struct MessageBoxRecord {
+  std::uint32_t at_ms = 0;
+  std::string text;     // CP932, as the engine passed it
+  std::string caption;  // CP932
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+  MessageResult answer = MessageResult::Ok;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // Clock
+  std::uint32_t TickCount() override { return now_ms_; }
+  void Sleep(std::uint32_t ms) override { now_ms_ += ms; }
+  void AdvanceTime(std::uint32_t ms) { now_ms_ += ms; }
+
+  // Input: events are dispatched by the first ProcessMessages at or after their time.
+  void Schedule(const ScriptedEvent& event);
+  void ScheduleClick(std::uint32_t at_ms, int x, int y,
+                     MouseButton button = MouseButton::Left);
+  bool HasPendingEvents() const { return !events_.empty(); }
+
+  // Message boxes take the queued answers in order; without one, the first
+  // button (OK or Yes) is taken.
+  void QueueMessageBoxAnswer(MessageResult answer) { answers_.push_back(answer); }
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return message_boxes_; }
+
+  // Frames
+  using FrameObserver = std::function<void(const FrameView& frame, std::uint32_t at_ms)>;
+  void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
+  std::uint64_t FrameCount() const { return frame_count_; }
+  // The last presented frame, tightly packed (stride = width * 3).
+  const std::vector<std::uint8_t>& LastFrame() const { return last_frame_; }
+  int LastFrameWidth() const { return last_width_; }
+  int LastFrameHeight() const { return last_height_; }
+
+  void Present(const FrameView& frame) override;
+  void SetTitle(std::string_view title) override { title_ = std::string(title); }
+  const std::string& Title() const { return title_; }
+
+  MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
+                               MessageButtons buttons, MessageIcon icon) override;
+
+  WindowRect GetWindowRect() override { return window_; }
+  void SetWindowRect(const WindowRect& rect) override { window_ = rect; }
+  ScreenSize GetScreenSize() override { return screen_; }
+  void SetScreenSize(ScreenSize size) { screen_ = size; }
+
+  bool EnterScreenMode(ScreenMode mode) override;
+  void LeaveScreenMode() override { screen_mode_ = ScreenMode::Window; strip_visible_ = true; }
+  ScreenMode CurrentScreenMode() const { return screen_mode_; }
+  // Makes the full-screen switch fail, as on a display without an 800x600 mode.
+  void SetFullScreenAvailable(bool available) { full_screen_available_ = available; }
+
+  void SetStripButtons(std::span<const StripButton> buttons) override;
+  const std::vector<StripButton>& StripButtons() const { return strip_buttons_; }
+  void SetStripVisible(bool visible) override { strip_visible_ = visible; }
+  bool StripVisible() const { return strip_visible_; }
+
+  bool HasSoundOutput() override { return sound_output_; }
+  void SetSoundOutput(bool present) { sound_output_ = present; }
+
+ protected:
+  void PumpInput() override;
+
+ private:
+  std::uint32_t now_ms_ = 0;
+  std::deque<ScriptedEvent> events_;  // sorted by time, stable for equal times
+  std::deque<MessageResult> answers_;
+  std::vector<MessageBoxRecord> message_boxes_;
+  FrameObserver observer_;
+  std::uint64_t frame_count_ = 0;
+  std::vector<std::uint8_t> last_frame_;
+  int last_width_ = 0;
+  int last_height_ = 0;
+  std::string title_;
+  WindowRect window_{};
+  ScreenSize screen_{1920, 1080};
+  ScreenMode screen_mode_ = ScreenMode::Window;
+  bool full_screen_available_ = true;
+  std::vector<StripButton> strip_buttons_;
+  bool strip_visible_ = true;
+  bool sound_output_ = false;
+};
+
+}  // namespace vrd::platform

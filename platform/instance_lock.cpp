@@ -1,0 +1,46 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace vrd::platform {
+
+std::filesystem::path InstanceLock::LockFolder() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    return runtime;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+std::optional<InstanceLock> InstanceLock::Acquire(std::string_view name) {
+  // In a shared temporary folder the user id keeps users apart, as a session's
+  // named mutexes would be.
+  std::string file = "vrd-" + std::to_string(::getuid()) + "-" + std::string(name) + ".lock";
+  const std::string path = (LockFolder() / file).string();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return InstanceLock(fd);
+}
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+InstanceLock::~InstanceLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace vrd::platform

@@ -1,0 +1,32 @@
+// A system-wide named lock in place of a named mutex: an advisory lock on a
+// file in the user's runtime folder. The kernel drops it when the process ends,
+// however it ends.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vrd::platform {
+
+class InstanceLock {
+ public:
+  // Takes the lock called `name` ("VRD_ENGINE", "VRD_SETUP", ...). Returns
+  // nullopt when another process holds it (or the lock file cannot be made).
+  static std::optional<InstanceLock> Acquire(std::string_view name);
+
+  // $XDG_RUNTIME_DIR when set, else the temporary folder.
+  static std::filesystem::path LockFolder();
+
+  InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  InstanceLock& operator=(InstanceLock&& other) noexcept;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock();
+
+ private:
+  explicit InstanceLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace vrd::platform

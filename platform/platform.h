@@ -1,0 +1,132 @@
+// The one interface the engine uses to reach the machine: window, input, clock,
+// message boxes and presentation. Two implementations exist: the SDL2 one that
+// opens a real window, and the headless one on a virtual clock that tests and
+// automated playthroughs use.
+//
+// Every string that crosses this interface is in the engine's own encoding
+// (CP932); implementations convert for display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/input.h"
+
+namespace vrd::platform {
+
+// Receives what the window reports. The engine object implements it; the names
+// are those of the window's handlers.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void PBMouseDown(MouseButton button, ShiftState shift, int x, int y) = 0;
+  virtual void PBMouseMove(ShiftState shift, int x, int y) = 0;
+  virtual void PBMouseUp(MouseButton button, ShiftState shift, int x, int y) = 0;
+  virtual void FormKeyDown(Key key, ShiftState shift) = 0;
+  virtual void FormKeyUp(Key key, ShiftState shift) = 0;
+  virtual void FormKeyPress(char ch) = 0;
+  // delta is in wheel notches times 120, positive away from the user.
+  virtual void FormMouseWheel(ShiftState shift, int delta, int x, int y) = 0;
+  // A button of the strip above the play area was pressed.
+  virtual void StripButtonClick(int id) = 0;
+  // The close box (or the window manager) asks the window to close.
+  virtual void CloseRequested() = 0;
+  // The 55 ms timer.
+  virtual void Timer1Timer() = 0;
+};
+
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageIcon { None, Stop, Warning, Question, Information };
+enum class MessageResult { Ok, Cancel, Yes, No };
+
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+// A 24-bit picture in the engine's layout: blue, green, red per pixel, rows from
+// the top, `stride` bytes apart.
+struct FrameView {
+  const std::uint8_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  std::size_t stride = 0;
+};
+
+struct StripButton {
+  int id = 0;
+  std::string caption;  // CP932
+  bool enabled = true;
+};
+
+enum class ScreenMode { Window = 0, FullScreen = 1, Borderless = 2 };
+
+// The timer period of the window's Timer1.
+inline constexpr std::uint32_t kTimerPeriodMs = 55;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  void SetEventSink(EventSink* sink) { sink_ = sink; }
+  EventSink* Sink() const { return sink_; }
+
+  // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
+  virtual std::uint32_t TickCount() = 0;
+  virtual void Sleep(std::uint32_t ms) = 0;
+
+  // Dispatches pending input to the sink, then fires Timer1Timer once when a
+  // timer period has passed since the last firing. Long effect loops call this
+  // too, so the timer keeps running while they do.
+  void ProcessMessages();
+
+  // Shows the picture as the play area. The picture is copied.
+  virtual void Present(const FrameView& frame) = 0;
+
+  virtual void SetTitle(std::string_view title) = 0;
+
+  // Modal: returns once the player answered. Input meant for the engine is not
+  // dispatched while it is up; the timer keeps running.
+  virtual MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
+                                       MessageButtons buttons, MessageIcon icon) = 0;
+
+  // Outer window geometry in screen pixels (the play area plus the strip).
+  virtual WindowRect GetWindowRect() = 0;
+  virtual void SetWindowRect(const WindowRect& rect) = 0;
+  virtual ScreenSize GetScreenSize() = 0;
+
+  // Modes 1 and 2 hide the strip and the border; mode 1 also takes the full
+  // screen. Returns false (and leaves the window as it was) when the switch fails.
+  virtual bool EnterScreenMode(ScreenMode mode) = 0;
+  virtual void LeaveScreenMode() = 0;
+
+  virtual void SetStripButtons(std::span<const StripButton> buttons) = 0;
+  virtual void SetStripVisible(bool visible) = 0;
+
+  // Whether a sound output device exists.
+  virtual bool HasSoundOutput() = 0;
+
+ protected:
+  // Implementations dispatch queued input to the sink.
+  virtual void PumpInput() = 0;
+  // Fires the timer when it is due; message-box loops call it to keep the timer
+  // running while input to the engine is held back.
+  void FireDueTimer();
+
+ private:
+  EventSink* sink_ = nullptr;
+  bool timer_started_ = false;
+  std::uint32_t timer_due_ = 0;
+};
+
+}  // namespace vrd::platform

@@ -1,0 +1,57 @@
+#include "platform/sdl/canvas_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vrd::platform {
+
+int CanvasHeight(bool strip_visible) {
+  return strip_visible ? kPlayAreaHeight + kStripHeight : kPlayAreaHeight;
+}
+
+CanvasPlacement PlaceCanvas(const CanvasLayout& layout) {
+  if (layout.window_width <= 0 || layout.window_height <= 0) return {};
+  const int canvas_width = kPlayAreaWidth;
+  const int canvas_height = CanvasHeight(layout.strip_visible);
+  double scale = std::min(static_cast<double>(layout.window_width) / canvas_width,
+                          static_cast<double>(layout.window_height) / canvas_height);
+  if (layout.integer_scaling && scale >= 1.0) scale = std::floor(scale);
+  CanvasPlacement placement;
+  // The fitting side takes the window's size exactly; rounding the other side
+  // keeps the picture from bleeding a pixel into the bar.
+  placement.width =
+      std::min(layout.window_width, static_cast<int>(std::lround(canvas_width * scale)));
+  placement.height =
+      std::min(layout.window_height, static_cast<int>(std::lround(canvas_height * scale)));
+  placement.x = (layout.window_width - placement.width) / 2;
+  placement.y = (layout.window_height - placement.height) / 2;
+  return placement;
+}
+
+PlayAreaPoint WindowToPlayArea(const CanvasLayout& layout, int window_x, int window_y) {
+  const CanvasPlacement placement = PlaceCanvas(layout);
+  PlayAreaPoint point;
+  if (placement.width <= 0 || placement.height <= 0) return point;
+  const int canvas_height = CanvasHeight(layout.strip_visible);
+  // Through the centre of the window pixel, so that at an integer scale every
+  // window pixel of a canvas pixel maps back to that canvas pixel.
+  const int canvas_x = static_cast<int>(
+      std::floor((window_x + 0.5 - placement.x) * kPlayAreaWidth / placement.width));
+  const int canvas_y = static_cast<int>(
+      std::floor((window_y + 0.5 - placement.y) * canvas_height / placement.height));
+  const int strip_height = layout.strip_visible ? kStripHeight : 0;
+  point.x = canvas_x;
+  point.y = canvas_y - strip_height;
+  const bool inside_canvas =
+      canvas_x >= 0 && canvas_x < kPlayAreaWidth && canvas_y >= 0 && canvas_y < canvas_height;
+  if (!inside_canvas) {
+    point.region = PointerRegion::Outside;
+  } else if (canvas_y < strip_height) {
+    point.region = PointerRegion::Strip;
+  } else {
+    point.region = PointerRegion::PlayArea;
+  }
+  return point;
+}
+
+}  // namespace vrd::platform

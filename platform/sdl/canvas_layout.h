@@ -1,0 +1,47 @@
+// Where the logical canvas (the button strip above the 800x600 play area) lands
+// in a window of any size, and the way back from a window pixel to a play-area
+// pixel. Pure arithmetic, so the letterbox can be checked without a window.
+#pragma once
+
+namespace vrd::platform {
+
+inline constexpr int kPlayAreaWidth = 800;
+inline constexpr int kPlayAreaHeight = 600;
+inline constexpr int kStripHeight = 24;
+
+struct CanvasLayout {
+  int window_width = 0;  // client area, in the units the pixels or events are measured in
+  int window_height = 0;
+  bool strip_visible = true;
+  // Scale only by whole factors (sharp pixels, wider bars). A window smaller
+  // than the canvas still shrinks it smoothly: showing all of it matters more.
+  bool integer_scaling = false;
+};
+
+// Logical canvas size: 800x624 with the strip, 800x600 without.
+int CanvasHeight(bool strip_visible);
+
+// The rectangle the canvas is drawn into, centred, aspect kept; the rest of the
+// window is black bars. Empty (0x0) when the window has no area.
+struct CanvasPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+CanvasPlacement PlaceCanvas(const CanvasLayout& layout);
+
+enum class PointerRegion { PlayArea, Strip, Outside };
+
+// A window pixel in play-area coordinates. x and y are not clamped: a point in
+// the bars or on the strip gets coordinates outside 0..799 / 0..599 (negative
+// above or left of the play area), the way a control that has captured the
+// mouse sees it. `region` says what is under the point.
+struct PlayAreaPoint {
+  int x = 0;
+  int y = 0;
+  PointerRegion region = PointerRegion::Outside;
+};
+PlayAreaPoint WindowToPlayArea(const CanvasLayout& layout, int window_x, int window_y);
+
+}  // namespace vrd::platform

@@ -1,0 +1,14 @@
+// Finds a font file with Japanese glyphs for the window's own widgets (the
+// button strip and message boxes), which show CP932 text converted to UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace vrd::platform {
+
+// The IPA Gothic font at its usual Debian places, else whatever fontconfig
+// (`fc-match`) offers for Japanese; nullopt when neither yields a readable file.
+std::optional<std::filesystem::path> FindJapaneseFontFile();
+
+}  // namespace vrd::platform

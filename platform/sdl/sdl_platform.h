@@ -1,0 +1,43 @@
+// The platform on a real window: SDL2 for the window, input, clock and
+// presentation, Dear ImGui for the button strip and message boxes.
+//
+// The window shows a logical 800x624 canvas (a 24-pixel button strip above the
+// 800x600 play area; 800x600 while the strip is hidden), scaled to the window
+// with its aspect kept and black bars around it.
+//
+// Mouse input, in play-area coordinates (see canvas_layout.h):
+// - a button press reaches PBMouseDown only over the play area; presses on the
+//   strip go to its buttons, presses on the bars go nowhere;
+// - moves reach PBMouseMove over the play area, and anywhere while a press that
+//   reached the engine is held; releases reach PBMouseUp when their press did.
+//   Coordinates are not clamped: outside the play area they run past 0..799 /
+//   0..599, as for a control that has captured the mouse;
+// - the wheel reaches FormMouseWheel wherever the pointer is.
+// Alt+Enter and F11 toggle a desktop-sized full screen in window mode and
+// never reach the engine.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace vrd::platform {
+
+struct SdlPlatformOptions {
+  // Scale the canvas by whole factors only.
+  bool integer_scaling = false;
+  // Client area (strip + play area) position and size in screen pixels;
+  // nullopt opens an 800x624 window centred on the primary display.
+  std::optional<WindowRect> initial_rect;
+  // Remembers the window's size between runs; a size found there replaces the
+  // size above (the position is kept). Empty: nothing is remembered.
+  std::filesystem::path window_state_file;
+};
+
+// nullptr when SDL's video subsystem, the window or any renderer (an
+// accelerated one, else the software one) cannot be created.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options);
+
+}  // namespace vrd::platform

@@ -1,0 +1,342 @@
+// The SDL platform under SDL's dummy video driver (no display needed): the
+// letterbox arithmetic, the picture's way to the screen, input routing, the
+// modal message box and the remembered window size.
+#include "platform/sdl/sdl_platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/canvas_layout.h"
+#include "platform/sdl/sdl_test_hooks.h"
+#include "platform/sdl/window_size_file.h"
+
+namespace vrd::platform {
+namespace {
+
+namespace hooks = sdl_testing;
+
+TEST(CanvasLayoutTest, WindowPixelsMapBackThroughTheLetterbox) {
+  struct Case {
+    const char* what;
+    CanvasLayout layout;
+    int window_x, window_y;
+    PlayAreaPoint expected;
+  };
+  const Case cases[] = {
+      {"unscaled, strip row", {800, 624, true, false}, 400, 10, {400, -14, PointerRegion::Strip}},
+      {"unscaled, play area",
+       {800, 624, true, false},
+       400,
+       124,
+       {400, 100, PointerRegion::PlayArea}},
+      // 2x: both window pixels of a canvas pixel land on it.
+      {"2x, first play row", {1600, 1248, true, false}, 801, 49, {400, 0, PointerRegion::PlayArea}},
+      {"2x, last strip row", {1600, 1248, true, false}, 801, 47, {400, -1, PointerRegion::Strip}},
+      // 1920x1080 fits 1.73x: 1385x1080 at x=267, bars left and right.
+      {"wide, bottom-left pixel",
+       {1920, 1080, true, false},
+       267,
+       1079,
+       {0, 599, PointerRegion::PlayArea}},
+      {"wide, left bar", {1920, 1080, true, false}, 266, 500, {-1, 265, PointerRegion::Outside}},
+      // Integer-only keeps 1x in the same window: 800x624 at (560, 228).
+      {"integer, play origin", {1920, 1080, true, true}, 560, 252, {0, 0, PointerRegion::PlayArea}},
+      {"integer, above canvas",
+       {1920, 1080, true, true},
+       560,
+       227,
+       {0, -25, PointerRegion::Outside}},
+      {"no strip, 2x corner",
+       {1600, 1200, false, false},
+       1599,
+       1199,
+       {799, 599, PointerRegion::PlayArea}},
+      // Smaller than the canvas: integer-only still shrinks to fit.
+      {"integer, half size", {400, 312, true, true}, 200, 162, {401, 301, PointerRegion::PlayArea}},
+  };
+  for (const Case& c : cases) {
+    const PlayAreaPoint point = WindowToPlayArea(c.layout, c.window_x, c.window_y);
+    EXPECT_EQ(point.x, c.expected.x) << c.what;
+    EXPECT_EQ(point.y, c.expected.y) << c.what;
+    EXPECT_EQ(point.region, c.expected.region) << c.what;
+  }
+}
+
+TEST(WindowSizeFileTest, RoundTripsAndRejectsDamagedFiles) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("vrd_size_" + std::to_string(::getpid()));
+  const std::filesystem::path file = directory / "nested" / "window.state";
+  ASSERT_TRUE(SaveWindowSize(file, WindowSize{1024, 700}));
+  EXPECT_EQ(LoadWindowSize(file), (WindowSize{1024, 700}));
+  // The temporary file of the atomic replace must not be left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  for (const char* damaged : {"", "width=1024\n", "width=1024\nheight=7x0\n",
+                              "width=10\nheight=700\n", "height=700\nwidth=1024\n"}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_EQ(LoadWindowSize(file), std::nullopt) << damaged;
+  }
+  EXPECT_EQ(LoadWindowSize(directory / "missing"), std::nullopt);
+  std::filesystem::remove_all(directory);
+}
+
+// Records what reaches the engine, one line per call; the timer is counted
+// apart because its firings depend on wall-clock time.
+class RecordingSink : public EventSink {
+ public:
+  std::vector<std::string> calls;
+  int timer_firings = 0;
+  std::function<void()> on_timer;
+
+  static std::string Held(ShiftState s) {
+    std::string held;
+    if (s.left) held += 'L';
+    if (s.right) held += 'R';
+    if (s.middle) held += 'M';
+    if (s.alt) held += 'A';
+    return held.empty() ? "" : " " + held;
+  }
+  static const char* Name(MouseButton b) {
+    return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
+  }
+  void PBMouseDown(MouseButton b, ShiftState s, int x, int y) override {
+    calls.push_back(std::string("down ") + Name(b) + " " + Point(x, y) + Held(s));
+  }
+  void PBMouseMove(ShiftState s, int x, int y) override {
+    calls.push_back("move " + Point(x, y) + Held(s));
+  }
+  void PBMouseUp(MouseButton b, ShiftState s, int x, int y) override {
+    calls.push_back(std::string("up ") + Name(b) + " " + Point(x, y) + Held(s));
+  }
+  void FormKeyDown(Key key, ShiftState s) override {
+    calls.push_back("keydown " + std::to_string(static_cast<int>(key)) + Held(s));
+  }
+  void FormKeyUp(Key key, ShiftState s) override {
+    calls.push_back("keyup " + std::to_string(static_cast<int>(key)));
+  }
+  void FormKeyPress(char ch) override { calls.push_back("press " + std::to_string(ch)); }
+  void FormMouseWheel(ShiftState s, int delta, int x, int y) override {
+    calls.push_back("wheel " + std::to_string(delta) + " " + Point(x, y));
+  }
+  void StripButtonClick(int id) override { calls.push_back("strip " + std::to_string(id)); }
+  void CloseRequested() override { calls.push_back("close"); }
+  void Timer1Timer() override {
+    ++timer_firings;
+    if (on_timer) on_timer();
+  }
+
+ private:
+  static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+};
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Before the platform starts SDL: no display is needed or touched.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    state_file_ = std::filesystem::temp_directory_path() /
+                  ("vrd_sdl_test_" + std::to_string(::getpid()) + ".state");
+    std::filesystem::remove(state_file_);
+    platform_ = Create();
+    ASSERT_NE(platform_, nullptr) << "the dummy driver should always give a window";
+    platform_->SetEventSink(&sink_);
+  }
+  void TearDown() override {
+    platform_.reset();
+    std::filesystem::remove(state_file_);
+  }
+
+  std::unique_ptr<Platform> Create() {
+    SdlPlatformOptions options;
+    options.initial_rect = WindowRect{10, 20, 800, 624};
+    options.window_state_file = state_file_;
+    return CreateSdlPlatform(options);
+  }
+
+  std::filesystem::path state_file_;
+  RecordingSink sink_;
+  std::unique_ptr<Platform> platform_;
+};
+
+TEST_F(SdlPlatformTest, PresentedFrameReachesThePlayAreaInBgrOrder) {
+  // A padded stride, and every channel different so a swap or shift shows.
+  constexpr std::size_t kStride = 800 * 3 + 16;
+  std::vector<std::uint8_t> pixels(kStride * 600, 0xEE);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      std::uint8_t* p = pixels.data() + kStride * y + x * 3;
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = static_cast<std::uint8_t>(x / 4 + 7);
+    }
+  }
+  platform_->Present(FrameView{pixels.data(), 800, 600, kStride});
+  const std::vector<std::uint8_t> shown = hooks::ReadBackPlayArea(*platform_);
+  ASSERT_EQ(shown.size(), 800u * 600u * 3u);
+  // Every pixel counts: a strip spilling over the top rows of the play area
+  // spoils only those.
+  int mismatches = 0;
+  std::string first_mismatch;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      const std::uint8_t* want = pixels.data() + kStride * y + x * 3;
+      const std::uint8_t* got = shown.data() + (y * 800 + x) * 3;
+      if (want[0] == got[0] && want[1] == got[1] && want[2] == got[2]) continue;
+      if (mismatches++ == 0) first_mismatch = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first at " << first_mismatch;
+}
+
+TEST_F(SdlPlatformTest, InputReachesTheEngineInPlayAreaCoordinates) {
+  // 1700x1248: the canvas at 2x (1600x1248) with 50-pixel bars left and right;
+  // play-area pixel (x, y) covers window pixels from (50 + 2x, 48 + 2y).
+  platform_->SetWindowRect(WindowRect{10, 20, 1700, 1248});
+  platform_->ProcessMessages();
+  sink_.calls.clear();
+
+  struct Step {
+    const char* what;
+    std::function<void()> push;
+    std::vector<std::string> expected;
+  };
+  const Step steps[] = {
+      {"press and release on the strip stay off the play area",
+       [] {
+         hooks::PushMouseButton(850, 20, MouseButton::Left, true);
+         hooks::PushMouseButton(850, 20, MouseButton::Left, false);
+       },
+       {}},
+      {"click on the play area",
+       [] {
+         hooks::PushMouseButton(851, 49, MouseButton::Left, true);
+         hooks::PushMouseButton(851, 49, MouseButton::Left, false);
+       },
+       {"down L 400,0 L", "up L 400,0"}},
+      {"moving over the bar without a press is not reported",
+       [] { hooks::PushMouseMotion(10, 649); },
+       {}},
+      {"a drag from the play area follows the pointer past its edge",
+       [] {
+         hooks::PushMouseButton(851, 649, MouseButton::Right, true);
+         hooks::PushMouseMotion(10, 649);
+         hooks::PushMouseButton(10, 649, MouseButton::Right, false);
+       },
+       {"down R 400,300 R", "move -20,300 R", "up R -20,300"}},
+      {"wheel towards the user",
+       [] { hooks::PushMouseWheel(851, 649, -1); },
+       {"wheel -120 400,300"}},
+      {"Enter is a key and a key-press character",
+       [] {
+         hooks::PushKey("Return", true);
+         hooks::PushKey("Return", false);
+       },
+       {"keydown 13", "press 13", "keyup 13"}},
+      {"letters are upper-case codes; typed text is ASCII only",
+       [] {
+         hooks::PushKey("A", true);
+         hooks::PushTextInput("a");
+         hooks::PushTextInput("\xC3\xA9");  // e-acute
+       },
+       {"keydown 65", "press 97"}},
+      {"F11 and Alt+Enter belong to the window",
+       [] {
+         hooks::PushKey("F11", true);
+         hooks::PushKey("F11", false);
+         hooks::PushKey("Return", true, /*alt_held=*/true);
+         hooks::PushKey("Return", false, /*alt_held=*/true);
+       },
+       {}},
+      {"closing asks the engine", [] { hooks::PushQuit(); }, {"close"}},
+  };
+  for (const Step& step : steps) {
+    step.push();
+    platform_->ProcessMessages();
+    EXPECT_EQ(sink_.calls, step.expected) << step.what;
+    sink_.calls.clear();
+  }
+}
+
+TEST_F(SdlPlatformTest, StripButtonClickReachesTheEngine) {
+  const StripButton buttons[] = {{7, "Save", true}, {8, "Load", false}};
+  platform_->SetStripButtons(buttons);
+  platform_->ProcessMessages();
+  // The disabled button is clicked too, and must stay silent.
+  for (const int x : {20, 70}) {
+    hooks::PushMouseButton(x, 12, MouseButton::Left, true);
+    hooks::PushMouseButton(x, 12, MouseButton::Left, false);
+    for (int frame = 0; frame < 6; ++frame) {
+      platform_->ProcessMessages();
+      platform_->Sleep(20);
+    }
+  }
+  EXPECT_EQ(sink_.calls, std::vector<std::string>{"strip 7"});
+}
+
+TEST_F(SdlPlatformTest, MessageBoxIsModalAndKeepsTheTimerRunning) {
+  struct Case {
+    MessageButtons buttons;
+    std::function<void()> answer;  // pushed from the engine's timer while the box is up
+    MessageResult expected;
+  };
+  const Case cases[] = {
+      {MessageButtons::YesNo, [] { hooks::PushKey("Return", true); }, MessageResult::Yes},
+      {MessageButtons::OkCancel, [] { hooks::PushKey("Escape", true); }, MessageResult::Cancel},
+      {MessageButtons::YesNo, [] { hooks::PushQuit(); }, MessageResult::No},
+      {MessageButtons::Ok, [] { hooks::PushQuit(); }, MessageResult::Ok},
+  };
+  platform_->ProcessMessages();  // starts the timer
+  for (const Case& c : cases) {
+    sink_.calls.clear();
+    sink_.timer_firings = 0;
+    sink_.on_timer = [&] {
+      // Also input that would reach the engine if the box let it through.
+      hooks::PushMouseButton(400, 300, MouseButton::Left, true);
+      c.answer();
+      sink_.on_timer = nullptr;
+    };
+    const MessageResult result =
+        platform_->ShowMessageBox("\x8A\x6D\x94\x46", "vrd", c.buttons, MessageIcon::Question);
+    EXPECT_EQ(result, c.expected);
+    EXPECT_GE(sink_.timer_firings, 1);
+    EXPECT_TRUE(sink_.calls.empty()) << sink_.calls.front();
+  }
+}
+
+TEST_F(SdlPlatformTest, RemembersTheWindowSizeAndRestoresGeometryAfterBorderless) {
+  platform_->SetWindowRect(WindowRect{30, 40, 1000, 700});
+  platform_->ProcessMessages();
+
+  ASSERT_TRUE(platform_->EnterScreenMode(ScreenMode::Borderless));
+  const WindowRect borderless = platform_->GetWindowRect();
+  EXPECT_EQ(borderless.left, 0);
+  EXPECT_EQ(borderless.top, 0);
+  EXPECT_EQ(borderless.width, 800);
+  EXPECT_EQ(borderless.height, 600);
+  platform_->LeaveScreenMode();
+  const WindowRect restored = platform_->GetWindowRect();
+  EXPECT_EQ(restored.left, 30);
+  EXPECT_EQ(restored.top, 40);
+  EXPECT_EQ(restored.width, 1000);
+  EXPECT_EQ(restored.height, 700);
+
+  platform_.reset();  // writes the state file
+  platform_ = Create();
+  ASSERT_NE(platform_, nullptr);
+  const WindowRect reopened = platform_->GetWindowRect();
+  EXPECT_EQ(reopened.width, 1000);
+  EXPECT_EQ(reopened.height, 700);
+}
+
+}  // namespace
+}  // namespace vrd::platform

@@ -1,0 +1,219 @@
+// vrdtool: lists, extracts and packs the engine's archives. This file only
+// turns the command line into options for the commands.
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/vrdtool/commands.h"
+
+namespace {
+
+using vrd::archive::IndexLayout;
+using namespace vrd::tool;
+
+constexpr std::string_view kListUsage = "usage: vrdtool list ARCHIVE [--fixed | --variable]\n";
+constexpr std::string_view kExtractUsage =
+    "usage: vrdtool extract ARCHIVE -o DIR [NAME...] [--decode] [--fixed | --variable]\n";
+constexpr std::string_view kPackUsage =
+    "usage: vrdtool pack ARCHIVE [--fixed | --variable | --name-width W] [--encode]\n"
+    "                    (FILE... | --list LIST)\n";
+
+constexpr std::string_view kHelp = R"(vrdtool - list, extract and pack vrd archives
+
+Commands:
+  vrdtool list ARCHIVE [--fixed | --variable]
+      One line per entry in index order: NAME<TAB>OFFSET<TAB>SIZE.
+
+  vrdtool extract ARCHIVE -o DIR [NAME...] [--decode] [--fixed | --variable]
+      Writes every entry, or only the NAMEs given (ignoring case), into DIR
+      (created if needed). Each entry becomes a file named as the entry is
+      stored, case kept, without an extension. With --decode, entries that
+      have a decoder are converted: scenario scripts (the entries of a
+      fixed-layout archive) become UTF-8 text NAME.txt; all other entries are
+      written as they are. Entries named the same (ignoring case) get NAME~2,
+      NAME~3, ... Entries whose names are not safe file names (empty, starting
+      with '.' or a space, holding / \ : * ? " < > | or control characters)
+      are refused with a message and not written.
+      Extracting every entry also writes DIR/.vrdtool-list: NAME<TAB>FILE per
+      entry in index order, which `pack --list` reads back so that the new
+      archive has the same names in the same order.
+
+  vrdtool pack ARCHIVE [--fixed | --variable | --name-width W] [--encode]
+               (FILE... | --list LIST)
+      Writes ARCHIVE from the FILEs in the given order, entry data right after
+      the index. An entry's name is its file's name without the extension,
+      case kept. With --list, names and files come from an entry list (FILE
+      paths relative to the list). With --encode, UTF-8 .txt files become
+      scenario scripts; every other file is stored as it is. Names longer than
+      the name field (15 bytes in the fixed layout, W-1 in the variable one)
+      are refused; duplicate names are stored with a warning (the engine reads
+      the first). The variable layout's name width defaults to the longest
+      name plus one, at least 16. ARCHIVE is replaced only once the whole new
+      archive is written; on any failure it is left as it was.
+
+Layouts: mg_data.vrd and mg_data2.vrd (any case) use the fixed layout, every
+other archive the variable one; --fixed and --variable override this.
+--name-width implies --variable.
+
+Scripts: CP932 text, each line (LF or CRLF in the source) ended by one NUL,
+every byte negated. A script holds at most 262144 bytes and a line at most
+2047 bytes.
+
+Exit status: 0 success, 1 bad input or I/O failure, 2 usage error.
+)";
+
+int UsageError(std::string_view message, std::string_view usage) {
+  std::cerr << "vrdtool: " << message << "\n" << usage;
+  return kExitUsage;
+}
+
+// Splits a command's arguments into options (with their values) and operands.
+class Arguments {
+ public:
+  Arguments(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) args_.emplace_back(argv[i]);
+  }
+  bool Done() const { return at_ >= args_.size(); }
+  std::string_view Next() { return args_[at_++]; }
+  std::optional<std::string_view> Value() {
+    if (Done()) return std::nullopt;
+    return Next();
+  }
+
+ private:
+  std::vector<std::string> args_;
+  std::size_t at_ = 0;
+};
+
+bool IsHelp(std::string_view arg) {
+  return arg == "-h" || arg == "--help";
+}
+
+// --fixed / --variable; returns false when the argument is neither.
+bool TakeLayout(std::string_view arg, std::optional<IndexLayout>& layout) {
+  if (arg == "--fixed") {
+    layout = IndexLayout::Fixed;
+  } else if (arg == "--variable") {
+    layout = IndexLayout::Variable;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int ParseList(Arguments args) {
+  ListOptions options;
+  std::vector<std::string> operands;
+  while (!args.Done()) {
+    const std::string_view arg = args.Next();
+    if (IsHelp(arg)) return std::cout << kListUsage, kExitOk;
+    if (TakeLayout(arg, options.layout)) continue;
+    if (arg.starts_with("-") && arg != "-") {
+      return UsageError("unknown option " + std::string(arg), kListUsage);
+    }
+    operands.emplace_back(arg);
+  }
+  if (operands.size() != 1) return UsageError("list takes one ARCHIVE", kListUsage);
+  options.archive = operands[0];
+  return RunList(options, std::cout, std::cerr);
+}
+
+int ParseExtract(Arguments args) {
+  ExtractOptions options;
+  std::vector<std::string> operands;
+  bool has_output = false;
+  bool options_ended = false;
+  while (!args.Done()) {
+    const std::string_view arg = args.Next();
+    if (!options_ended && arg.starts_with("-") && arg != "-") {
+      if (IsHelp(arg)) return std::cout << kExtractUsage, kExitOk;
+      if (arg == "--") {
+        options_ended = true;
+      } else if (arg == "-o" || arg == "--output") {
+        const auto value = args.Value();
+        if (!value) return UsageError(std::string(arg) + " needs a DIR", kExtractUsage);
+        options.output_dir = *value;
+        has_output = true;
+      } else if (arg == "--decode") {
+        options.decode = true;
+      } else if (!TakeLayout(arg, options.layout)) {
+        return UsageError("unknown option " + std::string(arg), kExtractUsage);
+      }
+      continue;
+    }
+    operands.emplace_back(arg);
+  }
+  if (operands.empty()) return UsageError("extract needs an ARCHIVE", kExtractUsage);
+  if (!has_output) return UsageError("extract needs -o DIR", kExtractUsage);
+  options.archive = operands[0];
+  options.names.assign(operands.begin() + 1, operands.end());
+  return RunExtract(options, std::cout, std::cerr);
+}
+
+int ParsePack(Arguments args) {
+  PackOptions options;
+  std::vector<std::string> operands;
+  bool options_ended = false;
+  while (!args.Done()) {
+    const std::string_view arg = args.Next();
+    if (!options_ended && arg.starts_with("-") && arg != "-") {
+      if (IsHelp(arg)) return std::cout << kPackUsage, kExitOk;
+      if (arg == "--") {
+        options_ended = true;
+      } else if (arg == "--encode") {
+        options.encode = true;
+      } else if (arg == "--list") {
+        const auto value = args.Value();
+        if (!value) return UsageError("--list needs a LIST file", kPackUsage);
+        options.list_file = std::string(*value);
+      } else if (arg == "--name-width") {
+        const auto value = args.Value();
+        int width = 0;
+        const auto parsed =
+            value ? std::from_chars(value->data(), value->data() + value->size(), width)
+                  : std::from_chars_result{nullptr, std::errc::invalid_argument};
+        if (!value || parsed.ec != std::errc() || parsed.ptr != value->data() + value->size()) {
+          return UsageError("--name-width needs a number", kPackUsage);
+        }
+        options.name_width = width;
+      } else if (!TakeLayout(arg, options.layout)) {
+        return UsageError("unknown option " + std::string(arg), kPackUsage);
+      }
+      continue;
+    }
+    operands.emplace_back(arg);
+  }
+  if (operands.empty()) return UsageError("pack needs an ARCHIVE", kPackUsage);
+  if (options.name_width && options.layout == IndexLayout::Fixed) {
+    return UsageError("--name-width is for the variable layout, not --fixed", kPackUsage);
+  }
+  options.archive = operands[0];
+  options.files.assign(operands.begin() + 1, operands.end());
+  if (options.files.empty() == !options.list_file) {
+    return UsageError("pack takes either FILEs or --list LIST", kPackUsage);
+  }
+  return RunPack(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "vrdtool: missing command (list, extract or pack); see vrdtool --help\n";
+    return kExitUsage;
+  }
+  const std::string_view command = argv[1];
+  if (IsHelp(command) || command == "help") {
+    std::cout << kHelp;
+    return kExitOk;
+  }
+  Arguments args(argc, argv, 2);
+  if (command == "list") return ParseList(std::move(args));
+  if (command == "extract") return ParseExtract(std::move(args));
+  if (command == "pack") return ParsePack(std::move(args));
+  std::cerr << "vrdtool: unknown command \"" << command << "\"; see vrdtool --help\n";
+  return kExitUsage;
+}
