@@ -74,6 +74,9 @@ enum class ScreenMode { Window = 0, FullScreen = 1, Borderless = 2 };
 // The timer period of the window's Timer1.
 inline constexpr std::uint32_t kTimerPeriodMs = 55;
 
+// Height of the button strip above the play area, in play-area pixels.
+inline constexpr int kStripHeight = 24;
+
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -62,8 +62,8 @@ void StepScript(TForm1& form) {
   // A script that jumps back without ever waiting would otherwise hold the
   // step forever; past this many lines the step ends and the next tick goes on
   // where it stopped, so the window stays responsive.
-  constexpr int kMaxLinesPerStep = 100000;
-  for (int lines = 0; lines < kMaxLinesPerStep; ++lines) {
+  const int max_lines = state.max_lines_per_step;
+  for (int lines = 0; lines < max_lines; ++lines) {
     if (state.need_line) {
       if (!FetchLine(state)) {
         ReturnToCaller(form);
@@ -106,7 +106,7 @@ void StepScript(TForm1& form) {
           text::TextStep(form);
           return;
       }
-    } while (rewritten && ++rewrites < kMaxLinesPerStep);
+    } while (rewritten && ++rewrites < max_lines);
   }
 }
 

@@ -40,6 +40,9 @@ struct ScriptState {
   int call_depth = 0;
   std::int32_t replay_origin = 0;  // 0 play, 1 replayed from the viewer, 2 from recollection
 
+  // Lines one step may run before it yields to the next tick.
+  int max_lines_per_step = 10000;
+
   void AllocateBuffers() {
     script_buffer.assign(kScriptCapacity, 0);
     data_buffer.assign(kScriptCapacity, 0);

@@ -13,7 +13,7 @@ class JsonWriter {
  public:
   void Key(std::string_view key) {
     Separator();
-    String(key);
+    Quoted(key);
     out_ += ':';
     after_key_ = true;
   }
@@ -29,6 +29,21 @@ class JsonWriter {
   void Text(std::string_view cp932) { String(platform::Cp932ToUtf8Lossy(cp932)); }
   void String(std::string_view utf8) {
     Separator();
+    Quoted(utf8);
+  }
+  void Open(char bracket) {
+    Separator();
+    out_ += bracket;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  void Quoted(std::string_view utf8) {
     out_ += '"';
     for (unsigned char c : utf8) {
       if (c == '"' || c == '\\') {
@@ -44,18 +59,6 @@ class JsonWriter {
     }
     out_ += '"';
   }
-  void Open(char bracket) {
-    Separator();
-    out_ += bracket;
-    first_ = true;
-  }
-  void Close(char bracket) {
-    out_ += bracket;
-    first_ = false;
-  }
-  std::string Take() { return std::move(out_); }
-
- private:
   void Separator() {
     if (after_key_) {
       after_key_ = false;

@@ -57,7 +57,8 @@ void TForm1::InitEngine() {
 
   const platform::ScreenSize screen_size = platform.GetScreenSize();
   shell::LoadConfiguration(settings, screen_size.width, screen_size.height, config);
-  platform.SetWindowRect({config.left, config.top, 808, 650});
+  // The window is placed by its client area here: the strip and the play area.
+  platform.SetWindowRect({config.left, config.top, render::kScreenWidth, render::kScreenHeight + platform::kStripHeight});
   flags.screen_mode = config.smode;
   if (flags.screen_mode == 0 && screen_size.width <= 600) flags.screen_mode = 2;
 

@@ -3,11 +3,12 @@
 // pixel. Pure arithmetic, so the letterbox can be checked without a window.
 #pragma once
 
+#include "platform/platform.h"
+
 namespace vrd::platform {
 
 inline constexpr int kPlayAreaWidth = 800;
 inline constexpr int kPlayAreaHeight = 600;
-inline constexpr int kStripHeight = 24;
 
 struct CanvasLayout {
   int window_width = 0;  // client area, in the units the pixels or events are measured in

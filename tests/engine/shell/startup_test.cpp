@@ -132,6 +132,9 @@ TEST(StartupTest, DumpHoldsTheStateAsJson) {
                            "\"ScriptRunning\":1", "\"G\":[0,0,0,0,0,0,0,0,0,0]"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json.substr(0, 200);
   }
+  for (const char* malformed : {"{,", "[,", ",,", ",]", ",}", "::"}) {
+    EXPECT_EQ(json.find(malformed), std::string::npos) << malformed;
+  }
 }
 
 // The program itself: a second copy leaves at once with code 1; a headless run

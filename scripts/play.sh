@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the engine and the demo game, and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRD_TESTS=OFF -DVRD_BENCH=OFF
+cmake --build build-release --target vrd demo_game
+exec build-release/engine/shell/vrd --game-dir build-release/demo/game "$@"

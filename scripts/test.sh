@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with warnings as errors under
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then builds
+# the fuzz targets with clang and gives each a short smoke run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Tests never open a real window or sound device.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD_SANITIZE=ON
+cmake --build build-test -j "$jobs"
+(cd build-test && ctest --output-on-failure -j "$jobs")
+
+# The demo game must pack and play through headless without getting stuck.
+build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
+  --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
+  --dump-state build-test/demo-state.json
+echo "demo played through headless"
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j "$jobs"
+scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-15}"
