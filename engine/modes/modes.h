@@ -24,5 +24,16 @@ void JealousyTimerTick(TForm1& form);
 void HoldEndRoll(TForm1& form, bool hold);
 void StopEndRoll(TForm1& form);
 void StopScrollingRoll(TForm1& form);
+// The end of a scene replayed from the picture viewer or from recollection mode.
+void ReturnToViewer(TForm1& form);
+void ReturnToRecollection(TForm1& form);
+// Script commands that enter the extra modes.
+void CommandSeltree(TForm1& form, std::string_view arguments);
+void CommandMap(TForm1& form, std::string_view arguments);
+void CommandRoll(TForm1& form, std::string_view arguments);
+void CommandViewer(TForm1& form, std::string_view arguments);
+void CommandScrollRoll(TForm1& form);
+void CommandRecollection(TForm1& form);
+void CommandYaki(TForm1& form, int level);
 
 }  // namespace vrd::modes

@@ -12,5 +12,9 @@ struct PersistState {};
 // Creates "kaiso.dat" when missing, then reads the player-wide data.
 void LoadGlobalData(TForm1& form);
 void SaveGlobalData(TForm1& form);
+void OpenLoadDialog(TForm1& form);
+void OpenSaveDialog(TForm1& form);
+// "gameclr": one more completed game, E999, and the global data saved.
+void CommandGameClear(TForm1& form);
 
 }  // namespace vrd::persist

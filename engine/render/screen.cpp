@@ -22,6 +22,11 @@ void CreateSystemPictures(TForm1& form) {
 
 void PresentPB(TForm1& form) { form.platform.Present(form.screen.pb.View()); }
 
+void PresentDisplay(TForm1& form) {
+  form.screen.pb = form.screen.display_buffer;
+  PresentPB(form);
+}
+
 void ClearObjectSlots(TForm1& form) {
   // Filled in with object control.
 }

@@ -29,6 +29,9 @@ struct Screen {
   Picture right_layer;
   Picture right_mask;
   Picture parts_sheet;
+  // System pictures
+  Picture choice_button;       // "sys_sw": button image left, its mask right
+  Picture choice_button_long;  // "sys_sw2", for captions over 23 bytes
 };
 
 // The eight full-screen pictures, the four empty character pictures, the empty
@@ -41,6 +44,8 @@ void CreateSystemPictures(TForm1& form);
 
 // Shows `PB` in the window.
 void PresentPB(TForm1& form);
+// Puts the display buffer on the window.
+void PresentDisplay(TForm1& form);
 
 // Clears the object slots.
 void ClearObjectSlots(TForm1& form);

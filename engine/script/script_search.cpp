@@ -16,14 +16,6 @@ bool IsLineStart(std::span<const std::uint8_t> script, std::int32_t pos) {
   return pos == 0 || script[pos - 1] == 0;
 }
 
-// The text of the line starting at `pos`, without its NUL.
-std::string_view LineAt(std::span<const std::uint8_t> script, std::int32_t pos) {
-  const auto* begin = reinterpret_cast<const char*>(script.data()) + pos;
-  const auto* end = reinterpret_cast<const char*>(script.data()) + script.size();
-  const auto* nul = std::find(begin, end, '\0');
-  return std::string_view(begin, static_cast<std::size_t>(nul - begin));
-}
-
 // Calls `match` with each line that starts at or after `start`; the first line
 // for which it returns true gives the result.
 template <typename Match>
@@ -36,6 +28,19 @@ std::int32_t FirstLine(std::span<const std::uint8_t> script, std::int32_t start,
 }
 
 }  // namespace
+
+std::string_view LineAt(std::span<const std::uint8_t> buffer, std::int32_t pos) {
+  if (pos < 0 || static_cast<std::size_t>(pos) >= buffer.size()) return {};
+  const auto* begin = reinterpret_cast<const char*>(buffer.data()) + pos;
+  const auto* end = reinterpret_cast<const char*>(buffer.data()) + buffer.size();
+  const auto* nul = std::find(begin, end, '\0');
+  return std::string_view(begin, static_cast<std::size_t>(nul - begin));
+}
+
+std::int32_t NextLine(std::span<const std::uint8_t> buffer, std::int32_t pos) {
+  const std::size_t next = static_cast<std::size_t>(std::max(pos, 0)) + LineAt(buffer, pos).size() + 1;
+  return static_cast<std::int32_t>(std::min(next, buffer.size()));
+}
 
 std::int32_t FindLineStart(std::span<const std::uint8_t> script, std::int32_t start, char c) {
   return FirstLine(script, start, [c](std::string_view line) {
@@ -65,8 +70,7 @@ std::optional<std::int32_t> FindLabel(std::span<const std::uint8_t> script, std:
     return !line.empty() && line[0] == ':' && EqualsIgnoringAsciiCase(line.substr(1), name);
   });
   if (at >= Size(script)) return std::nullopt;
-  const std::int32_t after = at + static_cast<std::int32_t>(LineAt(script, at).size()) + 1;
-  return std::min(after, Size(script));
+  return NextLine(script, at);
 }
 
 void JumpToLabel(ScriptState& state, std::string_view name) {

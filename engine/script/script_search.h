@@ -11,6 +11,12 @@ namespace vrd::script {
 
 struct ScriptState;
 
+// The line of `buffer` that starts at `pos`, without its NUL.
+std::string_view LineAt(std::span<const std::uint8_t> buffer, std::int32_t pos);
+
+// Offset of the line after the one starting at `pos` (at most the buffer's size).
+std::int32_t NextLine(std::span<const std::uint8_t> buffer, std::int32_t pos);
+
 // First line at or after `start` whose first byte is `c`.
 std::int32_t FindLineStart(std::span<const std::uint8_t> script, std::int32_t start, char c);
 

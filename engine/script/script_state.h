@@ -1,11 +1,14 @@
 // The running script, the data script and where the interpreter stands.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/script/choice_table.h"
 
 namespace vrd::script {
 
@@ -39,6 +42,9 @@ struct ScriptState {
   std::array<CallFrame, kCallStackDepth> call_stack{};
   int call_depth = 0;
   std::int32_t replay_origin = 0;  // 0 play, 1 replayed from the viewer, 2 from recollection
+
+  ChoiceTable choices;
+  ChoiceRecord choice_record;
 
   // Lines one step may run before it yields to the next tick.
   int max_lines_per_step = 10000;

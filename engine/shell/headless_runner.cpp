@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/script/choices.h"
 #include "engine/shell/message_loop.h"
 #include "engine/shell/state_dump.h"
 #include "engine/shell/tform1.h"
@@ -11,16 +12,34 @@
 
 namespace vrd::shell {
 
-void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, std::uint32_t run_ms,
-                 std::uint32_t click_every_ms) {
+namespace {
+
+// A choice is ready for an answer once its command has built it and no
+// dialog or effect holds the engine.
+bool ChoiceReady(const TForm1& form) {
+  const int kind = form.flags.choice_wait;
+  return (kind == 1 || kind == 2 || kind == 4) && !form.flags.modal_busy &&
+         !form.flags.effect_busy;
+}
+
+}  // namespace
+
+void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run) {
   const std::uint32_t start = platform.TickCount();
-  std::uint32_t next_click = start + click_every_ms;
-  while (!form.Closed() && platform.TickCount() - start < run_ms) {
-    if (click_every_ms != 0 && static_cast<std::int32_t>(platform.TickCount() - next_click) >= 0) {
+  std::uint32_t next_click = start + run.click_every_ms;
+  std::size_t next_choice = 0;
+  while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
+    if (run.click_every_ms != 0 &&
+        static_cast<std::int32_t>(platform.TickCount() - next_click) >= 0) {
       platform.ScheduleClick(platform.TickCount(), 400, 300);
-      next_click = platform.TickCount() + click_every_ms;
+      next_click = platform.TickCount() + run.click_every_ms;
     }
     RunOnePass(form);
+    if (ChoiceReady(form)) {
+      const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
+      ++next_choice;
+      script::ChooseOption(form, answer);
+    }
     if (!platform.HasPendingEvents() && PlayStandsStill(form)) break;
   }
 }
@@ -31,7 +50,7 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
   platform::SettingsStore settings(settings_file);
   TForm1 form(platform, settings, program_folder);
   form.FormCreate();
-  RunHeadless(form, platform, options.run_ms, options.click_every_ms);
+  RunHeadless(form, platform, {options.run_ms, options.click_every_ms, options.choices});
 
   int exit_code = 0;
   if (!options.dump_state.empty()) {

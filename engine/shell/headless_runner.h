@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/shell/launch_options.h"
 
@@ -17,9 +18,15 @@ namespace vrd::shell {
 
 // Passes messages and ticks until `run_ms` virtual milliseconds have passed,
 // the window closed, or play stands still. With `click_every_ms`, a left click
-// on the play area arrives every that many milliseconds.
-void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, std::uint32_t run_ms,
-                 std::uint32_t click_every_ms);
+// on the play area arrives every that many milliseconds. Pending choices are
+// answered from `choices` in order (1-based among the options shown), then
+// with the first option.
+struct HeadlessRun {
+  std::uint32_t run_ms = 600000;
+  std::uint32_t click_every_ms = 0;
+  std::vector<int> choices;
+};
+void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run);
 
 // The whole headless program: engine, run, dump and screenshot. Returns the
 // process exit code.

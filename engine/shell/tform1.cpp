@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/script/choices.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/script_loader.h"
 #include "engine/shell/messages.h"
@@ -257,6 +258,23 @@ void TForm1::Close() {
   closed_ = true;
 }
 
+bool TForm1::HandleAbortAfterPicture() {
+  if (flags.abort_request == 0) return false;
+  if (flags.abort_request == 2) {
+    script.running = 0;
+    screen.previous_screen = screen.display_buffer;
+    if (MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption, MessageButtons::OkCancel,
+                       MessageIcon::Question) == MessageResult::Ok) {
+      flags.fatal_stop = 1;
+    }
+    screen.display_buffer = screen.previous_screen;
+    render::PresentDisplay(*this);
+    script.running = 1;
+  }
+  flags.abort_request = 0;
+  return true;
+}
+
 void TForm1::ApplyScreenMode() {
   if (flags.full_screen_active != 0 || flags.screen_mode == 0) return;
   saved_window_ = platform.GetWindowRect();
@@ -278,12 +296,20 @@ void TForm1::RestoreWindowMode() {
   platform.SetWindowRect(saved_window_);
 }
 
-void TForm1::PBMouseDown(platform::MouseButton button, platform::ShiftState, int, int) {
+void TForm1::PBMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y) {
   // The full click table arrives with input routing; until then a left click
-  // passes a click wait or a sleep that waits for a click.
+  // picks the hovered choice, or passes a click wait or a sleep that waits for
+  // a click.
   if (button != platform::MouseButton::Left) return;
   if (flags.effect_busy) {
     flags.abort_request = 1;
+    return;
+  }
+  if (flags.choice_wait != 0) {
+    if (flags.click_guard > 0 || flags.modal_busy) return;
+    flags.click_guard = 10;
+    script::HoverChoice(*this, x, y);
+    script::ConfirmChoice(*this, false);
     return;
   }
   flags.click_guard = 10;
@@ -296,8 +322,13 @@ void TForm1::PBMouseDown(platform::MouseButton button, platform::ShiftState, int
   }
 }
 
+void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
+  if (flags.choice_wait != 0 && !flags.modal_busy) script::HoverChoice(*this, x, y);
+  script.choices.pointer_x = x;
+  script.choices.pointer_y = y;
+}
+
 // Filled in with input routing.
-void TForm1::PBMouseMove(platform::ShiftState, int, int) {}
 void TForm1::PBMouseUp(platform::MouseButton, platform::ShiftState, int, int) {}
 void TForm1::FormKeyDown(platform::Key, platform::ShiftState) {}
 void TForm1::FormKeyUp(platform::Key, platform::ShiftState) {}

@@ -44,6 +44,9 @@ class TForm1 : public platform::EventSink {
   bool Closed() const { return closed_; }
   void ApplyScreenMode();
   void RestoreWindowMode();
+  // After a picture command: a close requested during its effect asks the
+  // quit question now. Returns true when the command must end the step.
+  bool HandleAbortAfterPicture();
 
   // Window events
   void PBMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;

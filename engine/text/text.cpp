@@ -34,5 +34,17 @@ void ApplyTextFont(TForm1& form) {}
 void CloseBacklogLine(TForm1& form) {}
 void FilePageInHistory(TForm1& form) {}
 void ClearBacklog(TForm1& form) {}
+void CatchUpScreen(TForm1& form) {}
+void CommandMode(TForm1& form, std::string_view arguments) {}
+void CommandWinOpen(TForm1& form) {}
+void CommandWinClose(TForm1& form) {}
+void CommandSubtitle(TForm1& form) {}
+void CommandSetName(TForm1& form) {}
+
+int CaptionWidth(TForm1& form, std::string_view caption, int height) {
+  // Until glyph metrics exist: half the height per byte, as a full-width
+  // character is two bytes and as wide as it is high.
+  return static_cast<int>(caption.size()) * height / 2;
+}
 
 }  // namespace vrd::text

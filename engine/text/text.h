@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vrd {
 class TForm1;
@@ -15,6 +16,8 @@ struct TextState {
   bool show_rest_at_once = false;
   std::int32_t column = 0;
   std::int32_t row = 0;
+  // Whether the passage of the last "mark " was read before.
+  bool current_text_read = false;
 };
 
 // The per-script part of the text state, cleared when a script is entered.
@@ -35,5 +38,16 @@ void ApplyTextFont(TForm1& form);
 void CloseBacklogLine(TForm1& form);
 void FilePageInHistory(TForm1& form);
 void ClearBacklog(TForm1& form);
+
+// Repairs the screen after a run with drawing suppressed.
+void CatchUpScreen(TForm1& form);
+// Width in pixels of a caption drawn at the given height.
+int CaptionWidth(TForm1& form, std::string_view caption, int height);
+// Script commands of the message window.
+void CommandMode(TForm1& form, std::string_view arguments);
+void CommandWinOpen(TForm1& form);
+void CommandWinClose(TForm1& form);
+void CommandSubtitle(TForm1& form);
+void CommandSetName(TForm1& form);
 
 }  // namespace vrd::text

@@ -1,4 +1,5 @@
-// Menus, quick buttons and the button panel: the routines the spine calls.
+// Menus, quick buttons, the button panel and the drawing of choices: the
+// routines the script engine and the shell call.
 #pragma once
 
 namespace vrd {
@@ -11,5 +12,18 @@ struct UiState {};
 
 // Enables the panel's buttons from S000 and S028.
 void RefreshButtonPanel(TForm1& form);
+
+// Ends message skipping; the screen is caught up when drawing was suppressed.
+void EndSkip(TForm1& form);
+// Stops skipping and auto play: always when forced, else only with the
+// "BreakonSelect" setting on.
+void StopSkipAndAuto(TForm1& form, bool forced);
+void RedrawQuickButtons(TForm1& form);
+
+// Drawing of the choices; the choice table itself lives with the script.
+void DrawCaptionList(TForm1& form);
+void DrawChoiceHover(TForm1& form, int previous_hovered);
+void FlashChosenRow(TForm1& form, int times);
+void RestoreAfterChoice(TForm1& form);
 
 }  // namespace vrd::ui

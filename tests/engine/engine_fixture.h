@@ -29,8 +29,8 @@ class EngineFixture {
     form->FormCreate();
     return *form;
   }
-  void Run(std::uint32_t run_ms, std::uint32_t click_every_ms = 0) {
-    shell::RunHeadless(*form, platform, run_ms, click_every_ms);
+  void Run(std::uint32_t run_ms, std::uint32_t click_every_ms = 0, std::vector<int> choices = {}) {
+    shell::RunHeadless(*form, platform, {run_ms, click_every_ms, std::move(choices)});
   }
   // Passes until the virtual clock reaches `at_ms` (or the window closes).
   void RunUntil(std::uint32_t at_ms) {

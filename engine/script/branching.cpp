@@ -1,0 +1,176 @@
+#include "engine/script/branching.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/archive/ascii.h"
+#include "engine/script/command_args.h"
+#include "engine/script/command_table.h"
+#include "engine/script/expression.h"
+#include "engine/script/script_loader.h"
+#include "engine/script/script_search.h"
+#include "engine/shell/tform1.h"
+
+namespace vrd::script {
+namespace {
+
+// Where "call " and "chain " split their argument: the script name, and the
+// label after a ":" when there is one.
+struct CallTarget {
+  std::string_view name;
+  std::string_view label;
+};
+
+CallTarget SplitScriptTarget(std::string_view argument) {
+  // The separator is looked for up to offset 100 of the line.
+  const std::size_t limit = std::min<std::size_t>(argument.size(), 100);
+  for (std::size_t i = 0; i < limit; ++i) {
+    if (argument[i] == ':') return {argument.substr(0, i), argument.substr(i + 1)};
+    if (argument[i] == ' ') return {argument.substr(0, i), {}};
+  }
+  return {argument, {}};
+}
+
+std::string CapName(std::string_view name) {
+  return std::string(name.substr(0, kScriptNameCapacity - 1));
+}
+
+// The condition text of an alternative line that continues with "(".
+std::string_view ConditionAt(std::string_view text) {
+  const std::size_t close = text.find(')');
+  return close == std::string_view::npos ? text : text.substr(0, close + 1);
+}
+
+}  // namespace
+
+int CommandIf(TForm1& form) {
+  ScriptState& state = form.script;
+  const std::string_view argument = CommandArguments(state, 4);
+  if (!EvalCondition(form, argument)) return kEndStep;
+  const std::string_view line = state.Line();
+  const std::size_t close = line.substr(0, std::min<std::size_t>(line.size(), 200)).find(')');
+  if (close == std::string_view::npos) return kEndStep;
+  const std::string_view rest = TrimLeadingBlanks(line.substr(close + 1));
+  if (!rest.empty() && (rest.front() == '*' || rest.front() == '@' || rest.front() == '!')) {
+    // The rest becomes the line and is dispatched again in the same step. It
+    // is shorter than the line it came from, so it fits.
+    std::memmove(state.line_buffer.data(), rest.data(), rest.size());
+    state.line_buffer[rest.size()] = '\0';
+    return kLineRewritten;
+  }
+  JumpToLabel(state, rest);
+  return kEndStep;
+}
+
+int CommandSwitch(TForm1& form) {
+  ScriptState& state = form.script;
+  const auto script = state.Script();
+  const std::string_view name = TrimLeadingBlanks(CommandArguments(state, 7));
+  if (name.empty()) {
+    const std::int32_t end = FindLineStart(script, state.script_pos, '}');
+    for (std::int32_t at = FindLineStart(script, state.script_pos, '{'); at < end;
+         at = FindLineStart(script, NextLine(script, at), '{')) {
+      const std::string_view line = LineAt(script, at);
+      if (line.size() == 1 ||
+          (line[1] == '(' && EvalCondition(form, ConditionAt(line.substr(1))))) {
+        state.script_pos = NextLine(script, at);
+        return kEndStep;
+      }
+    }
+    state.script_pos = end;
+    return kEndStep;
+  }
+  const std::int32_t end = FindNamedEnd(script, state.script_pos, name);
+  for (std::int32_t at = FindNamedStart(script, state.script_pos, name); at < end;
+       at = FindNamedStart(script, NextLine(script, at), name)) {
+    const std::string_view after = LineAt(script, at).substr(2 + name.size());
+    if (after.empty() || (after.front() == '(' && EvalCondition(form, ConditionAt(after)))) {
+      state.script_pos = NextLine(script, at);
+      return kEndStep;
+    }
+  }
+  state.script_pos = end;
+  return kEndStep;
+}
+
+int CommandCjmp(TForm1& form) {
+  ScriptState& state = form.script;
+  const auto script = state.Script();
+  const std::string_view argument = TrimLeadingBlanks(CommandArguments(state, 5));
+  const std::int32_t choice =
+      argument.empty() ? form.values.table.S(6) : EvalExpr(form, argument);
+  state.need_line = 1;
+  if (choice < 0) return kContinueStep;
+  const std::int32_t group_end = NextLine(script, FindLineStart(script, state.script_pos, '}'));
+  std::int32_t from = state.script_pos;
+  for (std::int32_t i = 0;; ++i) {
+    const std::int32_t alternative = FindLineStart(script, from, '{');
+    if (alternative >= group_end) {
+      state.script_pos = group_end;
+      break;
+    }
+    if (i == choice) {
+      state.script_pos = NextLine(script, alternative);
+      break;
+    }
+    from = NextLine(script, alternative);
+  }
+  return kContinueStep;
+}
+
+int CommandCall(TForm1& form) {
+  ScriptState& state = form.script;
+  // A tenth nested call has no room on the stack: it is refused whole and
+  // play goes on after the call line.
+  if (state.call_depth >= kCallStackDepth) return kEndStep;
+  const CallTarget target = SplitScriptTarget(CommandArguments(state, 6));
+  state.call_stack[state.call_depth] = CallFrame{state.script_name, state.script_pos};
+  std::string name;
+  if (!target.name.empty() && target.name.front() == '$') {
+    const char digit = target.name.size() > 1 ? target.name[1] : '0';
+    const int slot = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+    name = std::string(form.values.names.Get(slot));
+  } else {
+    name = std::string(target.name);
+  }
+  // The running script's name changes only with a successful load, so a call
+  // that finds nothing leaves the caller's name for the frames it pushes later.
+  if (LoadScript(form, name, ScriptTarget::Running)) {
+    state.script_name = CapName(name);
+    form.ResetScriptState();
+    ++state.call_depth;
+  }
+  if (!target.label.empty()) JumpToLabel(state, target.label);
+  return kEndStep;
+}
+
+int CommandEnd(TForm1& form) {
+  if (form.script.call_depth != 0) {
+    ReturnToCaller(form);
+    return kEndStep;
+  }
+  return CommandExit(form);
+}
+
+int CommandExit(TForm1& form) {
+  switch (form.script.replay_origin) {
+    case 1: modes::ReturnToViewer(form); break;
+    case 2: modes::ReturnToRecollection(form); break;
+    default: break;
+  }
+  return kEndStep;
+}
+
+int CommandChain(TForm1& form) {
+  ScriptState& state = form.script;
+  state.call_depth = 0;
+  const CallTarget target = SplitScriptTarget(CommandArguments(state, 7));
+  form.ResetScriptState();
+  if (LoadScript(form, target.name, ScriptTarget::Running)) {
+    state.script_name = CapName(target.name);
+  }
+  if (!target.label.empty()) JumpToLabel(state, target.label);
+  return kEndStep;
+}
+
+}  // namespace vrd::script

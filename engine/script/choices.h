@@ -1,0 +1,24 @@
+// The two interactive choices: the caption list ("select") and the clickable
+// areas of a picture ("clickmap "), their hover and confirmation, and the
+// replay of recorded choices.
+#pragma once
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::script {
+
+int CommandSelect(TForm1& form);
+int CommandClickmap(TForm1& form);
+
+// Updates the hovered option for a pointer position.
+void HoverChoice(TForm1& form, int x, int y);
+// Chooses the hovered option; `right_button` matters only for the scenario tree.
+void ConfirmChoice(TForm1& form, bool right_button);
+
+// Chooses option `shown_number` (1-based among the options shown) as a click
+// would; out-of-range numbers take the first. For automated playthroughs.
+void ChooseOption(TForm1& form, int shown_number);
+
+}  // namespace vrd::script
