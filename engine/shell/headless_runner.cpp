@@ -51,6 +51,9 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
   TForm1 form(platform, settings, program_folder);
   form.FormCreate();
   RunHeadless(form, platform, {options.run_ms, options.click_every_ms, options.choices});
+  // A run that ends without closing the window still keeps the player-wide
+  // data, as closing would, so a later run carries on from it.
+  if (!form.Closed()) persist::SaveGlobalData(form);
 
   int exit_code = 0;
   if (!options.dump_state.empty()) {

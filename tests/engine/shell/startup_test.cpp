@@ -119,6 +119,17 @@ TEST(StartupTest, ExitgameClosesTheWindowButExitDoesNot) {
   }
 }
 
+TEST(StartupTest, GlobalValuesSurviveARestart) {
+  testing::EngineFixture engine({{"MAIN", "!G3=7\n*exitgame"}});
+  engine.Start();
+  engine.Run(1000);
+  ASSERT_TRUE(engine.form->Closed());
+  engine.form.reset();
+  TForm1& again = engine.Start();
+  EXPECT_EQ(again.values.table.G(3), 7);
+  EXPECT_EQ(engine.settings.ReadInteger(platform::kGameKey, "GV03", 0), 7);
+}
+
 TEST(StartupTest, DumpHoldsTheStateAsJson) {
   testing::EngineFixture engine({{"MAIN", "*tw_set 1\n="}});
   TForm1& form = engine.Start();
