@@ -35,6 +35,13 @@ void SaveGlobalData(TForm1& form) {
 }
 void OpenLoadDialog(TForm1& form) {}
 void OpenSaveDialog(TForm1& form) {}
-void CommandGameClear(TForm1& form) {}
+void CommandGameClear(TForm1& form) {
+  const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
+  form.settings.WriteInteger(platform::kGameKey, "Clear", count);
+  form.config.clear_count = count;
+  form.values.table.S(100) = count;
+  form.values.e_flags.Set(999);
+  SaveGlobalData(form);
+}
 
 }  // namespace vrd::persist

@@ -137,6 +137,42 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   }
   json.Close(']');
 
+  const auto& choices = script.choices;
+  json.Key("Choices");
+  json.Open('{');
+  json.Key("count");
+  json.Int(choices.count);
+  json.Key("hovered");
+  json.Int(choices.hovered);
+  json.Key("options");
+  json.Open('[');
+  for (int i = 0; i < choices.count && i < script::kMaxChoices; ++i) {
+    const auto& option = choices.options[static_cast<std::size_t>(i)];
+    json.Open('{');
+    json.Key("caption");
+    json.Text(option.caption);
+    json.Key("enabled");
+    json.Bool(option.enabled);
+    json.Key("body_offset");
+    json.Int(option.body_offset);
+    json.Close('}');
+  }
+  json.Close(']');
+  json.Close('}');
+  json.Key("ChoiceRecord");
+  json.Open('{');
+  json.Key("state");
+  json.Int(table.S(151));
+  json.Key("start_script");
+  json.Text(script.choice_record.start_script);
+  json.Key("chosen");
+  json.Open('[');
+  for (int i = 0; i < table.S(152) && i < script::kMaxRecordedChoices; ++i) {
+    json.Int(script.choice_record.chosen[static_cast<std::size_t>(i)]);
+  }
+  json.Close(']');
+  json.Close('}');
+
   const auto& flags = form.flags;
   json.Key("RunMode");
   json.Int(flags.run_mode);

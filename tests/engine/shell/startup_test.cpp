@@ -120,27 +120,33 @@ TEST(StartupTest, ExitgameClosesTheWindowButExitDoesNot) {
 }
 
 TEST(StartupTest, GlobalValuesSurviveARestart) {
-  testing::EngineFixture engine({{"MAIN", "!G3=7\n*exitgame"}});
+  testing::EngineFixture engine({{"MAIN", "!G3=7\n*gameclr\n*exitgame"}});
+  engine.settings.WriteInteger(platform::kGameKey, "Clear", 2);
   engine.Start();
   engine.Run(1000);
   ASSERT_TRUE(engine.form->Closed());
+  EXPECT_EQ(engine.form->values.table.S(100), 3);
+  EXPECT_TRUE(engine.form->values.e_flags.Test(999));
   engine.form.reset();
   TForm1& again = engine.Start();
   EXPECT_EQ(again.values.table.G(3), 7);
+  EXPECT_EQ(again.values.table.S(100), 3);
   EXPECT_EQ(engine.settings.ReadInteger(platform::kGameKey, "GV03", 0), 7);
 }
 
 TEST(StartupTest, DumpHoldsTheStateAsJson) {
-  testing::EngineFixture engine({{"MAIN", "*tw_set 1\n="}});
+  testing::EngineFixture engine({{"MAIN", "*tw_set 1\n*rec\n*select\n{One\n{Two\n}\n="}});
   TForm1& form = engine.Start();
-  engine.Run(1000);
+  engine.Run(1000, 0, {2});
   form.values.names.Set(2, Utf8ToCp932Lossy("\"名\""));
   form.values.f_flags.Set(7);
   form.values.t_flags.Set(9999);
   const std::string json = shell::DumpStateJson(form, 1234);
   for (const char* part : {"\"virtual_time_ms\":1234", "\"ScriptName\":\"main\"", "\"WaitKind\":2",
                            "\"F\":[7]", "\"T\":[9999]", "\"\\\"名\\\"\"", "\"CallStack\":[]",
-                           "\"ScriptRunning\":1", "\"G\":[0,0,0,0,0,0,0,0,0,0]"}) {
+                           "\"ScriptRunning\":1", "\"G\":[0,0,0,0,0,0,0,0,0,0]",
+                           "{\"caption\":\"Two\",\"enabled\":true",
+                           "\"ChoiceRecord\":{\"state\":1,\"start_script\":\"main\",\"chosen\":[2]}"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json.substr(0, 200);
   }
   for (const char* malformed : {"{,", "[,", ",,", ",]", ",}", "::"}) {
