@@ -6,6 +6,7 @@ namespace vrd::modes {
 
 // Filled in with the extra modes.
 void InitGallery(TForm1& form) {}
+void MarkGallerySeen(TForm1& form, std::string_view upper_name) {}
 void InitScenarioTree(TForm1& form) {}
 void InitRecollection(TForm1& form) {}
 void InitMap(TForm1& form) {}

@@ -13,6 +13,8 @@ namespace vrd::modes {
 struct ModesState {};
 
 void InitGallery(TForm1& form);
+// A background shown in play marks its gallery entry as seen.
+void MarkGallerySeen(TForm1& form, std::string_view upper_name);
 void InitScenarioTree(TForm1& form);
 void InitRecollection(TForm1& form);
 void InitMap(TForm1& form);

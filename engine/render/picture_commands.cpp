@@ -1,19 +1,149 @@
 #include "engine/render/picture_commands.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/archive/ascii.h"
+#include "engine/archive/picture_loader.h"
+#include "engine/render/layers.h"
+#include "engine/render/screen_update.h"
+#include "engine/script/commands.h"
+#include "engine/script/expression.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::render {
+namespace {
 
-// Filled in with layers, screen updates, transitions, animation, objects and
-// effects.
-void CommandGra(TForm1& form, std::string_view arguments) {}
-void CommandGrb(TForm1& form, std::string_view arguments) {}
-void CommandClrb(TForm1& form, std::string_view arguments) {}
-void CommandPtset(TForm1& form, std::string_view arguments) {}
-void CommandPartsLoad(TForm1& form, std::string_view arguments) {}
-void CommandDirect(TForm1& form, std::string_view arguments) {}
-void CommandFix(TForm1& form) {}
-void CommandUpdate(TForm1& form) {}
+// Draws the rectangle (sx, sy, width, height) of `source` onto `PB` at (x, y),
+// clipped to both; with `skip_cyan`, pixels of the key colour are left out.
+void DrawOntoPB(TForm1& form, const Picture& source, int sx, int sy, int width, int height, int x,
+                int y, bool skip_cyan) {
+  Picture& pb = form.screen.pb;
+  // Clip against the source first, then against the window.
+  if (sx < 0) { width += sx; x -= sx; sx = 0; }
+  if (sy < 0) { height += sy; y -= sy; sy = 0; }
+  width = std::min(width, source.width - sx);
+  height = std::min(height, source.height - sy);
+  if (x < 0) { width += x; sx -= x; x = 0; }
+  if (y < 0) { height += y; sy -= y; y = 0; }
+  width = std::min(width, pb.width - x);
+  height = std::min(height, pb.height - y);
+  if (width <= 0 || height <= 0) return;
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* from = source.Row(sy + row) + static_cast<std::size_t>(sx) * 3;
+    std::uint8_t* to = pb.Row(y + row) + static_cast<std::size_t>(x) * 3;
+    if (!skip_cyan) {
+      std::memcpy(to, from, static_cast<std::size_t>(width) * 3);
+      continue;
+    }
+    for (int column = 0; column < width; ++column, from += 3, to += 3) {
+      const bool key = from[0] == 255 && from[1] == 255 && from[2] == 0;
+      if (!key) std::memcpy(to, from, 3);
+    }
+  }
+}
+
+// Splits "a,b,c" at commas (at most `count` fields).
+std::vector<std::string_view> SplitFields(std::string_view text, std::size_t count) {
+  std::vector<std::string_view> fields;
+  while (fields.size() + 1 < count) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) break;
+    fields.push_back(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+  }
+  fields.push_back(text);
+  return fields;
+}
+
+}  // namespace
+
+void CommandGra(TForm1& form, std::string_view arguments) {
+  form.screen.defer_update = false;
+  PictureCommand(form, arguments);
+}
+
+void CommandGrb(TForm1& form, std::string_view arguments) {
+  form.screen.defer_update = true;
+  PictureCommand(form, arguments);
+}
+
+void CommandClrb(TForm1& form, std::string_view arguments) { ClearSlots(form, arguments); }
+
+void CommandPartsLoad(TForm1& form, std::string_view arguments) {
+  Screen& screen = form.screen;
+  const std::size_t comma = arguments.find(',');
+  if (comma == std::string_view::npos) {
+    archive::LoadPicture(form.archives, arguments, screen.parts_sheet);
+    form.values.table.S(15) = 0;
+    return;
+  }
+  archive::LoadPicture(form.archives, arguments.substr(0, comma), screen.parts_sheet);
+  // The second sheet lives in the work buffer, which transitions use at full
+  // screen size: it is loaded aside and copied in, clipped to the screen.
+  Picture second;
+  if (archive::LoadPicture(form.archives, arguments.substr(comma + 1), second)) {
+    Picture& work = screen.work_buffer;
+    std::fill(work.pixels.begin(), work.pixels.end(), 0);
+    const int rows = std::min(second.height, work.height);
+    const std::size_t bytes = std::min(second.stride(), work.stride());
+    for (int y = 0; y < rows; ++y) std::memcpy(work.Row(y), second.Row(y), bytes);
+  }
+  form.values.table.S(15) = 1;
+}
+
+void CommandPtset(TForm1& form, std::string_view arguments) {
+  std::string text = AsciiUpper(arguments);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  const auto fields = SplitFields(text, 6);
+  int numbers[6] = {};
+  for (std::size_t i = 0; i < fields.size() && i < 6; ++i) {
+    numbers[i] = script::EvalExpr(form, fields[i]);
+  }
+  const auto [x1, y1, x2, y2, x, y] = numbers;
+  DrawOntoPB(form, form.screen.parts_sheet, x1, y1, x2 - x1, y2 - y1, x, y, /*skip_cyan=*/true);
+  PresentPB(form);
+}
+
+void CommandDirect(TForm1& form, std::string_view arguments) {
+  const std::uint32_t start = form.platform.TickCount();
+  form.script.running = 0;
+  const auto fields = SplitFields(arguments, 4);
+  const std::string_view name = fields[0].substr(0, 32);
+  auto number = [&](std::size_t i) {
+    return i < fields.size() ? script::ParseCommandNumber(fields[i]) : 0;
+  };
+  const int wait_ms = number(1);
+  Picture& sheet = form.screen.parts_sheet;
+  if (archive::LoadPicture(form.archives, name, sheet)) {
+    DrawOntoPB(form, sheet, 0, 0, sheet.width, sheet.height, number(2), number(3),
+               /*skip_cyan=*/false);
+    PresentPB(form);
+  }
+  // Messages keep flowing while the picture stays up; the load time counts.
+  while (!form.Closed() && static_cast<std::int32_t>(form.platform.TickCount() - start) < wait_ms) {
+    form.platform.ProcessMessages();
+    const auto left = static_cast<std::uint32_t>(
+        wait_ms - static_cast<std::int32_t>(form.platform.TickCount() - start));
+    form.platform.Sleep(std::min<std::uint32_t>(left, 10));
+  }
+  form.script.running = 1;
+}
+
+void CommandFix(TForm1& form) {
+  Screen& screen = form.screen;
+  screen.composite = screen.pb;
+  form.values.table.S(23) = 0;
+  screen.display_buffer = screen.composite;
+}
+
+void CommandUpdate(TForm1& form) {
+  ComposeWindow(form);
+  PresentDisplay(form);
+}
+
+// Filled in with transitions, animation, objects and effects.
 void CommandSpecial(TForm1& form, std::string_view arguments) {}
 void CommandShake(TForm1& form, std::string_view arguments) {}
 void CommandAnim(TForm1& form, std::string_view name, bool quick) {}

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "engine/render/picture.h"
 
@@ -29,6 +31,11 @@ struct Screen {
   Picture right_layer;
   Picture right_mask;
   Picture parts_sheet;
+  // Layer state: the recorded names (background, centre-or-left, right) and
+  // whether picture commands load without updating the screen ("grb ").
+  std::array<std::string, 3> current_picture_names;
+  bool defer_update = false;
+  std::uint32_t pacing_base = 0;
   // System pictures
   Picture choice_button;       // "sys_sw": button image left, its mask right
   Picture choice_button_long;  // "sys_sw2", for captions over 23 bytes

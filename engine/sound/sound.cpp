@@ -9,6 +9,7 @@ void StartSoundSystem(TForm1& form) { form.sound.started = true; }
 bool IsVoicePlaying(TForm1& form) { return false; }
 void RefillMusic(TForm1& form) {}
 void StopMusic(TForm1& form) {}
+void ApplyVolumes(TForm1& form) {}
 void PlaySoundByName(TForm1& form, std::string_view name) {}
 void CommandMusic(TForm1& form, std::string_view arguments) {}
 void CommandVoice(TForm1& form, std::string_view arguments) {}

@@ -17,6 +17,8 @@ void StartSoundSystem(TForm1& form);
 bool IsVoicePlaying(TForm1& form);
 void RefillMusic(TForm1& form);
 void StopMusic(TForm1& form);
+// Re-applies the configured volumes to the sound slots.
+void ApplyVolumes(TForm1& form);
 // Plays a sound effect by name (CP932), looked up in the sound archives.
 void PlaySoundByName(TForm1& form, std::string_view name);
 // Script commands; arguments are the text from the command's argument offset.

@@ -35,6 +35,10 @@ void CloseBacklogLine(TForm1& form) {}
 void FilePageInHistory(TForm1& form) {}
 void ClearBacklog(TForm1& form) {}
 void CatchUpScreen(TForm1& form) {}
+void ClearTextPage(TForm1& form) {}
+void RedrawTextGrid(TForm1& form) {}
+void ComposeMessageWindow(TForm1& form) {}
+void InvalidateWindowCache(TForm1& form) {}
 void CommandMode(TForm1& form, std::string_view arguments) {}
 void CommandWinOpen(TForm1& form) {}
 void CommandWinClose(TForm1& form) {}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/render/picture.h"
+
 namespace vrd {
 class TForm1;
 }
@@ -18,6 +20,7 @@ struct TextState {
   std::int32_t row = 0;
   // Whether the passage of the last "mark " was read before.
   bool current_text_read = false;
+  render::Picture window_picture;  // the message window, pasted at y 400
 };
 
 // The per-script part of the text state, cleared when a script is entered.
@@ -38,6 +41,13 @@ void ApplyTextFont(TForm1& form);
 void CloseBacklogLine(TForm1& form);
 void FilePageInHistory(TForm1& form);
 void ClearBacklog(TForm1& form);
+
+// The message window picture (800x200) and the text layer.
+void ClearTextPage(TForm1& form);
+void RedrawTextGrid(TForm1& form);
+void ComposeMessageWindow(TForm1& form);
+// The next update rebuilds the window picture from the new background.
+void InvalidateWindowCache(TForm1& form);
 
 // Repairs the screen after a run with drawing suppressed.
 void CatchUpScreen(TForm1& form);

@@ -30,6 +30,7 @@ void StopSkipAndAuto(TForm1& form, bool forced) {
 // Filled in with input routing, the quick buttons and the glyph renderer.
 void RefreshButtonPanel(TForm1& form) {}
 void RedrawQuickButtons(TForm1& form) {}
+void DrawQuickButtons(TForm1& form) {}
 void DrawCaptionList(TForm1& form) {}
 void DrawChoiceHover(TForm1& form, int previous_hovered) {}
 void FlashChosenRow(TForm1& form, int times) {}

@@ -19,6 +19,8 @@ void EndSkip(TForm1& form);
 // "BreakonSelect" setting on.
 void StopSkipAndAuto(TForm1& form, bool forced);
 void RedrawQuickButtons(TForm1& form);
+// The quick-button bar onto the display buffer.
+void DrawQuickButtons(TForm1& form);
 
 // Drawing of the choices; the choice table itself lives with the script.
 void DrawCaptionList(TForm1& form);

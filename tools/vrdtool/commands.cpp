@@ -111,7 +111,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     return kExitFailure;
   }
 
-  const EntryKind kind = KindForArchive(layout);
+  const EntryKind kind = KindForArchive(options.archive, layout);
   const std::string archive_name = options.archive.filename().string();
   FileNameAllocator file_names;
   std::vector<ListedEntry> listed;
@@ -209,12 +209,16 @@ int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
     }
     const std::string extension = input.file.extension().string();
     if (options.encode) {
-      if (auto encoded = EncodeFile(extension, *contents, input.file.string())) {
+      if (auto encoded = EncodeFile(extension, *stored_name, *contents, input.file.string())) {
         if (!*encoded) {
           report(encoded->error());
           continue;
         }
-        *contents = std::move(**encoded);
+        // The file's own entry, then its companions (a slot picture's mask).
+        for (EncodedEntry& entry : **encoded) {
+          entries.push_back({std::move(entry.name), std::move(entry.bytes)});
+        }
+        continue;
       }
     } else if (layout == IndexLayout::Fixed && EqualsIgnoringAsciiCase(extension, ".txt")) {
       err << kPrefix << "warning: " << input.file.string()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,10 +16,11 @@
 
 namespace vrd::tool {
 
-enum class EntryKind { Scenario, Other };
+// Scenario scripts live in the fixed-layout archives, compressed pictures in
+// the picture volumes "mg_gra*.vrd", JPEG pictures in "mg_gjp.vrd".
+enum class EntryKind { Scenario, Picture, JpegPicture, Other };
 
-// Scenario scripts live in the fixed-layout archives.
-EntryKind KindForArchive(archive::IndexLayout layout);
+EntryKind KindForArchive(const std::filesystem::path& archive, archive::IndexLayout layout);
 
 struct DecodedEntry {
   std::string extension;  // with the dot, e.g. ".txt"
@@ -30,9 +32,17 @@ std::optional<Result<DecodedEntry>> DecodeEntry(EntryKind kind,
                                                 std::span<const std::uint8_t> stored,
                                                 std::string_view label);
 
+struct EncodedEntry {
+  std::string name;  // stored form (CP932)
+  std::vector<std::uint8_t> bytes;
+};
+
 // nullopt: no encoder for files with `extension` (compared ignoring ASCII case).
+// Otherwise the entries the file becomes: first its own, named `entry_name`,
+// then any companions (a slot picture with alpha also gives its mask).
 // `label` names the file in messages.
-std::optional<Result<std::vector<std::uint8_t>>> EncodeFile(std::string_view extension,
+std::optional<Result<std::vector<EncodedEntry>>> EncodeFile(std::string_view extension,
+                                                            std::string_view entry_name,
                                                             std::span<const std::uint8_t> contents,
                                                             std::string_view label);
 

@@ -32,8 +32,10 @@ Commands:
       (created if needed). Each entry becomes a file named as the entry is
       stored, case kept, without an extension. With --decode, entries that
       have a decoder are converted: scenario scripts (the entries of a
-      fixed-layout archive) become UTF-8 text NAME.txt; all other entries are
-      written as they are. Entries named the same (ignoring case) get NAME~2,
+      fixed-layout archive) become UTF-8 text NAME.txt; pictures of the
+      picture volumes (mg_gra*.vrd) become RGB PNGs NAME.png (damaged ones
+      are refused); JPEG pictures of mg_gjp.vrd are written as they are as
+      NAME.jpg; all other entries are written as they are. Entries named the same (ignoring case) get NAME~2,
       NAME~3, ... Entries whose names are not safe file names (empty, starting
       with '.' or a space, holding / \ : * ? " < > | or control characters)
       are refused with a message and not written.
@@ -47,7 +49,10 @@ Commands:
       the index. An entry's name is its file's name without the extension,
       case kept. With --list, names and files come from an entry list (FILE
       paths relative to the list). With --encode, UTF-8 .txt files become
-      scenario scripts; every other file is stored as it is. Names longer than
+      scenario scripts and .png files (8-bit RGB or RGBA; palette and grey
+      are expanded) become compressed pictures; an RGBA slot picture
+      BNAME.png also gives its mask entry MNAME (alpha as grey, 255 opaque)
+      right after it. JPEG files and every other file are stored as they are. Names longer than
       the name field (15 bytes in the fixed layout, W-1 in the variable one)
       are refused; duplicate names are stored with a warning (the engine reads
       the first). The variable layout's name width defaults to the longest

@@ -1,0 +1,130 @@
+// Decoding one 800x600 picture, photo-like and flat, in each stored form: the
+// engine's compressed format next to libjpeg-turbo (quality-90 JPEG) and
+// libpng (PNG) decoding the same pixels, so the ratios read off one run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "engine/archive/jpeg_decoder.h"
+#include "engine/archive/picture_decoder.h"
+#include "tools/vrdtool/picture_encoder.h"
+#include "tools/vrdtool/png_file.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using vrd::render::Picture;
+
+Picture PhotoLike() {
+  Picture picture;
+  picture.Resize(800, 600);
+  std::mt19937 random(42);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      std::uint8_t* pixel = picture.Row(y) + x * 3;
+      const int noise = static_cast<int>(random() % 7) - 3;
+      pixel[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / 800 + noise, 0, 255));
+      pixel[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / 600 + noise, 0, 255));
+      pixel[2] = static_cast<std::uint8_t>(std::clamp((x + y) * 128 / 1400 + 60 + noise, 0, 255));
+    }
+  }
+  return picture;
+}
+
+Picture Flat() {
+  Picture picture;
+  picture.Resize(800, 600);
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      std::uint8_t* pixel = picture.Row(y) + x * 3;
+      pixel[0] = y < 300 ? 200 : 30;
+      pixel[1] = x < 266 ? 90 : 160;
+      pixel[2] = (x / 100 + y / 100) % 2 == 0 ? 10 : 240;
+    }
+  }
+  return picture;
+}
+
+Bytes Jpeg90(const Picture& picture) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(picture.width);
+  info.image_height = static_cast<JDIMENSION>(picture.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  for (int y = 0; y < picture.height; ++y) {
+    JSAMPROW row = const_cast<std::uint8_t*>(picture.Row(y));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+struct StoredForms {
+  Bytes compressed;
+  Bytes jpeg;
+  Bytes png;
+};
+
+const StoredForms& Forms(int which) {
+  static const StoredForms forms[2] = {
+      [] {
+        const Picture p = PhotoLike();
+        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+      }(),
+      [] {
+        const Picture p = Flat();
+        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+      }(),
+  };
+  return forms[which];
+}
+
+const char* Name(int which) {
+  return which == 0 ? "photo" : "flat";
+}
+
+void Report(benchmark::State& state, const Bytes& stored) {
+  state.SetLabel(Name(static_cast<int>(state.range(0))));
+  state.counters["stored_bytes"] = static_cast<double>(stored.size());
+  state.SetBytesProcessed(state.iterations() * 800 * 600 * 3);
+}
+
+void BM_DecodeCompressed(benchmark::State& state) {
+  const Bytes& stored = Forms(static_cast<int>(state.range(0))).compressed;
+  for (auto _ : state) benchmark::DoNotOptimize(vrd::archive::DecodePicture(stored));
+  Report(state, stored);
+}
+BENCHMARK(BM_DecodeCompressed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeJpeg90(benchmark::State& state) {
+  const Bytes& stored = Forms(static_cast<int>(state.range(0))).jpeg;
+  for (auto _ : state) benchmark::DoNotOptimize(vrd::archive::DecodeJpeg(stored));
+  Report(state, stored);
+}
+BENCHMARK(BM_DecodeJpeg90)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePng(benchmark::State& state) {
+  const Bytes& stored = Forms(static_cast<int>(state.range(0))).png;
+  for (auto _ : state) benchmark::DoNotOptimize(vrd::tool::ReadPng(stored, ""));
+  Report(state, stored);
+}
+BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,137 @@
+// demo_art_generator: paints every picture of the demo game and writes them as PNG files.
+//
+//   demo_art_generator OUTPUT_DIR [--preview]
+//
+// The build runs it and packs the PNGs into the game's picture archive. Backgrounds and the
+// item sheet are RGB; character and event pictures are RGBA (their alpha becomes the mask
+// picture when packed). With --preview it also writes preview_*.png: scenes composed the
+// way the engine shows them, for checking the art by eye. Output is deterministic.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "demo/art/canvas.h"
+#include "demo/art/pictures.h"
+#include "demo/art/png_file.h"
+
+namespace {
+
+using vrd::demo_art::Canvas;
+using vrd::demo_art::Expression;
+using vrd::demo_art::PngChannels;
+
+struct PictureJob {
+  const char* name;  // entry name in the archive = file name without .png
+  Canvas (*paint)();
+  PngChannels channels;
+};
+
+constexpr PictureJob kPictures[] = {
+    {"Ahill_night", vrd::demo_art::PaintHillNight, PngChannels::kRgb},
+    {"Ahill_dusk", vrd::demo_art::PaintHillDusk, PngChannels::kRgb},
+    {"Atown_night", vrd::demo_art::PaintTownNight, PngChannels::kRgb},
+    {"Asky_meteor", vrd::demo_art::PaintSkyMeteor, PngChannels::kRgb},
+    {"Bmina_normal", [] { return vrd::demo_art::PaintMina(Expression::kNormal); },
+     PngChannels::kRgba},
+    {"Bmina_smile", [] { return vrd::demo_art::PaintMina(Expression::kSmile); },
+     PngChannels::kRgba},
+    {"Bsorato_normal", [] { return vrd::demo_art::PaintSorato(Expression::kNormal); },
+     PngChannels::kRgba},
+    {"Bsorato_smile", [] { return vrd::demo_art::PaintSorato(Expression::kSmile); },
+     PngChannels::kRgba},
+    {"Bstar_event", vrd::demo_art::PaintStarEvent, PngChannels::kRgba},
+    {"Pparts", vrd::demo_art::PaintItemSheet, PngChannels::kRgb},
+};
+
+// Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),
+// at the top of the screen.
+void DrawAtSlot(Canvas& scene, const Canvas& picture, int centre_x) {
+  scene.DrawOver(picture, centre_x - picture.width() / 2, 0);
+}
+
+// Scenes as a player sees them: background, then the character or event pictures.
+bool WritePreviews(const std::filesystem::path& dir) {
+  struct Preview {
+    const char* name;
+    Canvas background;
+    Canvas left;
+    Canvas right;
+  };
+  const Canvas none(0, 0);
+  Preview previews[] = {
+      {"preview_hill_night", vrd::demo_art::PaintHillNight(),
+       vrd::demo_art::PaintMina(Expression::kNormal),
+       vrd::demo_art::PaintSorato(Expression::kSmile)},
+      {"preview_hill_dusk", vrd::demo_art::PaintHillDusk(),
+       vrd::demo_art::PaintSorato(Expression::kNormal),
+       vrd::demo_art::PaintMina(Expression::kSmile)},
+      {"preview_town_night", vrd::demo_art::PaintTownNight(),
+       vrd::demo_art::PaintMina(Expression::kSmile), none},
+      {"preview_star_event", vrd::demo_art::PaintSkyMeteor(), none, none},
+  };
+  bool ok = true;
+  for (Preview& preview : previews) {
+    Canvas& scene = preview.background;
+    if (std::string_view(preview.name) == "preview_star_event") {
+      DrawAtSlot(scene, vrd::demo_art::PaintStarEvent(), 400);
+    }
+    if (preview.left.width() > 0) DrawAtSlot(scene, preview.left, 250);
+    if (preview.right.width() > 0) DrawAtSlot(scene, preview.right, 550);
+    const std::string error = vrd::demo_art::WritePng(
+        dir / (std::string(preview.name) + ".png"), scene, PngChannels::kRgb);
+    if (!error.empty()) {
+      std::fprintf(stderr, "demo_art_generator: %s\n", error.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path output_dir;
+  bool preview = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--preview") {
+      preview = true;
+    } else if (output_dir.empty() && !arg.starts_with("-")) {
+      output_dir = arg;
+    } else {
+      output_dir.clear();
+      break;
+    }
+  }
+  if (output_dir.empty()) {
+    std::fprintf(stderr, "usage: demo_art_generator OUTPUT_DIR [--preview]\n");
+    return 2;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(output_dir, error);
+  if (error) {
+    std::fprintf(stderr, "demo_art_generator: %s: %s\n", output_dir.string().c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  int failures = 0;
+  for (const PictureJob& job : kPictures) {
+    const Canvas picture = job.paint();
+    const std::string message = vrd::demo_art::WritePng(
+        output_dir / (std::string(job.name) + ".png"), picture, job.channels);
+    if (!message.empty()) {
+      std::fprintf(stderr, "demo_art_generator: %s\n", message.c_str());
+      ++failures;
+    }
+  }
+  if (preview && !WritePreviews(output_dir)) ++failures;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  std::printf("demo_art_generator: %zu pictures in %lld ms\n", std::size(kPictures),
+              static_cast<long long>(elapsed.count()));
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+// Every picture of the demo game, each painted from scratch by its own function.
+#pragma once
+
+#include "demo/art/canvas.h"
+
+namespace vrd::demo_art {
+
+// Backgrounds, 800x600, opaque.
+Canvas PaintHillNight();
+Canvas PaintHillDusk();
+Canvas PaintTownNight();
+Canvas PaintSkyMeteor();
+
+// Character pictures, 320x600 with alpha around the figure.
+enum class Expression { kNormal, kSmile };
+Canvas PaintMina(Expression expression);
+Canvas PaintSorato(Expression expression);
+
+// The event illustration, 600x600 with a soft-edged frame.
+Canvas PaintStarEvent();
+
+// Small interface items on the cyan key colour, for rectangle copies onto the window.
+Canvas PaintItemSheet();
+
+}  // namespace vrd::demo_art

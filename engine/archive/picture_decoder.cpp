@@ -1,0 +1,298 @@
+#include "engine/archive/picture_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/archive/bytes.h"
+
+namespace vrd::archive {
+namespace {
+
+// Every stage buffer has this many spare bytes past its logical end, so copies
+// may move whole 16-byte blocks and overshoot the last one.
+constexpr std::size_t kSlack = 64;
+
+// A group of eight dictionary items reads at most a control byte and eight
+// literal runs (code byte + 40 bytes), and a literal run reads 48 bytes where
+// it needs 40; it writes at most eight matches of 4096 bytes. With this much
+// input and output left, a group is decoded without checking each item.
+constexpr std::size_t kGroupInputMargin = 1 + 8 * 41 + 16;
+constexpr std::size_t kGroupOutputMargin = 8 * 4096;
+
+// A run-length stream never needs more than three bytes per output byte (a
+// one-byte run of count 1), so the intermediate data is capped there instead
+// of allocating whatever a damaged M claims.
+std::size_t IntermediateCap(std::size_t output_size) {
+  return 3 * output_size + 4096;
+}
+
+struct StageResult {
+  std::size_t produced;
+  bool complete;
+};
+
+inline void Copy16(std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, 16); }
+
+// One 16-byte load, then one store: right even where the ranges overlap.
+inline void Move16(std::uint8_t* to, const std::uint8_t* from) {
+  std::uint8_t block[16];
+  std::memcpy(block, from, 16);
+  std::memcpy(to, block, 16);
+}
+
+// The smallest multiple of each distance below 16 that is at least 16.
+constexpr std::uint8_t kPatternPeriod[16] = {0,  16, 16, 18, 16, 20, 18, 21,
+                                             16, 18, 20, 22, 24, 26, 28, 30};
+
+// Copies `length` bytes from `distance` bytes back with the meaning of a
+// byte-by-byte copy (a short distance repeats the last bytes). The caller has
+// checked distance <= bytes written; up to 15 bytes past `length` may be
+// written (with bytes that later output overwrites).
+inline void CopyMatch(std::uint8_t* out, std::size_t distance, std::size_t length) {
+  const std::uint8_t* from = out - distance;
+  if (distance >= 16) {
+    for (std::size_t k = 0; k < length; k += 16) Copy16(out + k, from + k);
+    return;
+  }
+  if (length <= distance) {  // the common short match: nothing it reads is its own output
+    Move16(out, from);
+    return;
+  }
+  // The pattern also repeats every multiple of `distance`; once the first
+  // (period - distance) bytes are written, 16-byte blocks can be taken from
+  // `period` back without overlapping themselves.
+  const std::size_t period = kPatternPeriod[distance];
+  const std::size_t head = std::min(length, period - distance);
+  for (std::size_t k = 0; k < head; ++k) out[k] = from[k];
+  for (std::size_t k = head; k < length; k += 16) Copy16(out + k, out + k - period);
+}
+
+inline std::size_t LongMatchLength(unsigned code) {
+  switch (code) {
+    case 255:
+      return 4096;
+    case 254:
+      return 1024;
+    case 253:
+      return 256;
+    default:
+      return code + 3;
+  }
+}
+
+// Decodes items into out[0, target). `out` has kSlack spare bytes.
+StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* out,
+                             std::size_t target) {
+  const std::uint8_t* in = input.data();
+  const std::size_t in_size = input.size();
+  std::size_t i = 0;
+  std::size_t o = 0;
+  while (o < target) {
+    if (in_size - i >= kGroupInputMargin && target - o >= kGroupOutputMargin) {
+      unsigned control = in[i++];
+      for (int item = 0; item < 8; ++item, control <<= 1) {
+        if ((control & 0x80) == 0) {
+          out[o++] = in[i++];
+          continue;
+        }
+        const unsigned u = in[i++];
+        std::size_t distance;
+        std::size_t length;
+        if (u < 0x80) {
+          if ((u & 3) == 3) {
+            length = (u >> 2) + 9;
+            Copy16(out + o, in + i);
+            Copy16(out + o + 16, in + i + 16);
+            Copy16(out + o + 32, in + i + 32);
+            i += length;
+            o += length;
+            continue;
+          }
+          distance = (u >> 2) + 1;
+          length = (u & 3) + 2;
+        } else if (u < 0xC0) {
+          const unsigned b = in[i++];
+          distance = (((u & 0x3F) << 4) | (b >> 4)) + 1;
+          length = (b & 0x0F) + 3;
+        } else {
+          const unsigned b = in[i];
+          const unsigned c = in[i + 1];
+          i += 2;
+          distance = (((u & 0x3F) << 8) | b) + 1;
+          length = LongMatchLength(c);
+        }
+        if (distance > o) return {o, false};
+        CopyMatch(out + o, distance, length);
+        o += length;
+      }
+      continue;
+    }
+
+    // Near the end of either buffer: the same items, each one checked.
+    if (i >= in_size) return {o, false};
+    unsigned control = in[i++];
+    for (int item = 0; item < 8 && o < target; ++item, control <<= 1) {
+      if (i >= in_size) return {o, false};
+      if ((control & 0x80) == 0) {
+        out[o++] = in[i++];
+        continue;
+      }
+      const unsigned u = in[i++];
+      std::size_t distance;
+      std::size_t length;
+      if (u < 0x80 && (u & 3) == 3) {
+        const std::size_t wanted = (u >> 2) + 9;
+        const std::size_t available = std::min(wanted, in_size - i);
+        const std::size_t copied = std::min(available, target - o);
+        std::memcpy(out + o, in + i, copied);
+        i += copied;
+        o += copied;
+        if (available < wanted && o < target) return {o, false};
+        continue;
+      }
+      if (u < 0x80) {
+        distance = (u >> 2) + 1;
+        length = (u & 3) + 2;
+      } else if (u < 0xC0) {
+        if (in_size - i < 1) return {o, false};
+        const unsigned b = in[i++];
+        distance = (((u & 0x3F) << 4) | (b >> 4)) + 1;
+        length = (b & 0x0F) + 3;
+      } else {
+        if (in_size - i < 2) return {o, false};
+        const unsigned b = in[i];
+        const unsigned c = in[i + 1];
+        i += 2;
+        distance = (((u & 0x3F) << 8) | b) + 1;
+        length = LongMatchLength(c);
+      }
+      if (distance > o) return {o, false};
+      length = std::min(length, target - o);  // a match that runs past the end is cut there
+      CopyMatch(out + o, distance, length);
+      o += length;
+    }
+  }
+  return {o, true};
+}
+
+// Writes `count` copies of the `unit`-byte value at `value`.
+inline void FillRun(std::uint8_t* out, const std::uint8_t* value, std::size_t unit,
+                    std::size_t count) {
+  if (count == 0) return;
+  if (unit == 1) {
+    std::memset(out, *value, count);
+    return;
+  }
+  for (std::size_t k = 0; k < unit; ++k) out[k] = value[k];
+  CopyMatch(out + unit, unit, (count - 1) * unit);
+}
+
+// Expands in[0, in_size) into out[0, total). Both buffers have kSlack spare
+// bytes, so literal copies may read and write whole 16-byte blocks.
+StageResult DecodeRuns(const std::uint8_t* in, std::size_t in_size, std::uint8_t* out,
+                       std::size_t total) {
+  std::size_t i = 0;
+  std::size_t o = 0;
+  while (o < total) {
+    if (i >= in_size) return {o, false};
+    const unsigned b = in[i++];
+    if (b < 0x80) {
+      const std::size_t wanted = b + 1;
+      if (in_size - i >= wanted && total - o >= wanted) {
+        for (std::size_t k = 0; k < wanted; k += 16) Copy16(out + o + k, in + i + k);
+        i += wanted;
+        o += wanted;
+        continue;
+      }
+      const std::size_t available = std::min(wanted, in_size - i);
+      const std::size_t copied = std::min(available, total - o);
+      std::memcpy(out + o, in + i, copied);
+      i += copied;
+      o += copied;
+      continue;  // input that ended shows at the top of the loop
+    }
+    if (in_size - i < 1) return {o, false};
+    const unsigned c = in[i++];
+    const std::size_t unit = ((b >> 5) & 3) + 1;
+    std::size_t count = (((b & 0x1F) << 8) | c) + 1;
+    if (in_size - i < unit) return {o, false};
+    if (count * unit > total - o) count = (total - o) / unit;
+    FillRun(out + o, in + i, unit, count);
+    i += unit;
+    o += count * unit;
+  }
+  return {o, true};
+}
+
+// Each of the three byte lanes holds differences to the lane's previous byte.
+void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
+  std::uint8_t lane0 = 0;
+  std::uint8_t lane1 = 0;
+  std::uint8_t lane2 = 0;
+  std::size_t k = 0;
+  for (; k + 3 <= size; k += 3) {
+    lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
+    lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
+    lane2 = static_cast<std::uint8_t>(lane2 + bytes[k + 2]);
+    bytes[k] = lane0;
+    bytes[k + 1] = lane1;
+    bytes[k + 2] = lane2;
+  }
+  if (k < size) bytes[k] = static_cast<std::uint8_t>(lane0 + bytes[k]);
+  if (k + 1 < size) bytes[k + 1] = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> DecodePicture(std::span<const std::uint8_t> entry,
+                                            const PictureDecodeLimits& limits) {
+  if (entry.size() < kPictureHeaderSize) return std::nullopt;
+  const std::uint8_t flags = entry[2];
+  const std::uint8_t bytes_per_pixel = entry[3];
+  const std::uint32_t compressed_size = ReadLe32(entry, 4);
+  const std::uint32_t intermediate_size = ReadLe32(entry, 8);
+  const int width = ReadLe16(entry, 12);
+  const int height = ReadLe16(entry, 14);
+  if (bytes_per_pixel != 3) return std::nullopt;
+  const std::size_t pixel_count =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (pixel_count > limits.max_pixels) return std::nullopt;
+  const std::size_t output_size = pixel_count * 3;
+
+  // Data shorter than C: decode what is there.
+  const std::span<const std::uint8_t> input =
+      entry.subspan(kPictureHeaderSize,
+                    std::min<std::size_t>(compressed_size, entry.size() - kPictureHeaderSize));
+
+  DecodedPicture result;
+  try {
+    std::vector<std::uint8_t> output(output_size + kSlack);
+    if ((flags & kRunLengthFlag) != 0) {
+      const std::size_t target =
+          std::min<std::size_t>(intermediate_size, IntermediateCap(output_size));
+      std::vector<std::uint8_t> intermediate(target + kSlack);
+      const StageResult dictionary = DecodeDictionary(input, intermediate.data(), target);
+      const StageResult runs =
+          DecodeRuns(intermediate.data(), dictionary.produced, output.data(), output_size);
+      // Overshooting block copies may have left bytes past the stopping point.
+      std::fill(output.begin() + static_cast<std::ptrdiff_t>(runs.produced), output.end(), 0);
+      result.complete = runs.complete;
+    } else {
+      const StageResult dictionary = DecodeDictionary(input, output.data(), output_size);
+      std::fill(output.begin() + static_cast<std::ptrdiff_t>(dictionary.produced), output.end(), 0);
+      result.complete = dictionary.complete;
+    }
+    if ((flags & kDifferenceFlag) != 0) UndoDifferences(output.data(), output_size);
+    output.resize(output_size);
+    result.picture.width = width;
+    result.picture.height = height;
+    result.picture.pixels = std::move(output);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // refused like any other picture that cannot be held
+  }
+  return result;
+}
+
+}  // namespace vrd::archive

@@ -1,0 +1,211 @@
+#include "engine/render/layers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/archive/ascii.h"
+#include "engine/archive/picture_loader.h"
+#include "engine/render/pixel_ops.h"
+#include "engine/render/screen_update.h"
+#include "engine/shell/tform1.h"
+
+namespace vrd::render {
+namespace {
+
+enum class Slot { None, Left, Right };
+
+struct PictureArguments {
+  std::string name;
+  int transition = -1;
+  Slot slot = Slot::None;
+};
+
+// "Bchr01 L 5", "Bchr01,5,L" and "Bchr01 5L" all name picture Bchr01, the
+// left slot and transition 5.
+PictureArguments ParsePictureArguments(std::string_view text) {
+  constexpr std::size_t kArgumentLimit = 64;
+  PictureArguments parsed;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] != ' ' && text[i] != ',' && text[i] != ']') ++i;
+  parsed.name = std::string(text.substr(0, i));
+  if (i >= text.size() || text[i] == ']') return parsed;
+  const std::size_t end = std::min(text.size(), kArgumentLimit);
+  for (++i; i < end && text[i] != ']'; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      int number = 0;
+      while (i < end && text[i] >= '0' && text[i] <= '9') {
+        number = std::min(number * 10 + (text[i] - '0'), 1000000);
+        ++i;
+      }
+      parsed.transition = number;
+      --i;
+    } else if (c == 'L' || c == 'l') {
+      parsed.slot = Slot::Left;
+    } else if (c == 'R' || c == 'r') {
+      parsed.slot = Slot::Right;
+    }
+  }
+  return parsed;
+}
+
+void RecordName(TForm1& form, int field, std::string_view name) {
+  form.screen.current_picture_names[static_cast<std::size_t>(field)] =
+      std::string(name.substr(0, kRecordedNameLength));
+}
+
+void MirrorRows(Picture& picture) {
+  for (int y = 0; y < picture.height; ++y) {
+    std::uint8_t* row = picture.Row(y);
+    for (int left = 0, right = picture.width - 1; left < right; ++left, --right) {
+      std::swap_ranges(row + left * 3, row + left * 3 + 3, row + right * 3);
+    }
+  }
+}
+
+// The mask of a slot picture has the picture's name with M in front.
+std::string MaskName(std::string_view name) { return "M" + std::string(name.substr(1)); }
+
+// Loads a slot picture and, when it was found, its mask (whose own result
+// does not matter: a missing mask leaves the previous one in place).
+bool LoadSlotPicture(TForm1& form, std::string_view name, Picture& layer, Picture& mask) {
+  if (!archive::LoadPicture(form.archives, name, layer)) return false;
+  archive::LoadPicture(form.archives, MaskName(name), mask);
+  return true;
+}
+
+}  // namespace
+
+int SolidColourLevel(char c) {
+  if (c >= '0' && c <= '9') return 16 * (c - '0');
+  if (c >= 'a' && c <= 'f') return 16 * (c - 'a' + 10);
+  if (c >= 'A' && c <= 'F') return 16 * (c - 'A' + 10);
+  if (c == 'g' || c == 'G') return 255;
+  return 0;
+}
+
+void ComposeLayers(TForm1& form) {
+  Screen& screen = form.screen;
+  const auto& s = form.values.table;
+  Picture& composite = screen.composite;
+  const Picture& background = screen.background_layer;
+  const int rows = std::min(background.height, composite.height);
+  const std::size_t bytes = std::min(background.stride(), composite.stride());
+  for (int y = 0; y < rows; ++y) std::memcpy(composite.Row(y), background.Row(y), bytes);
+
+  const int flags = s.S(23);
+  if (flags == 0) return;
+  if (flags == kLayerCentre) {
+    const Picture& centre = screen.centre_layer;
+    MaskedBlitAt(composite, centre, 0, 400 + s.S(32) - centre.width / 2, screen.centre_mask);
+    return;
+  }
+  if (flags & kLayerLeft) {
+    MaskedBlitAt(composite, screen.left_layer, 0, s.S(20) - screen.left_layer.width / 2,
+                 screen.left_mask);
+  }
+  if (flags & kLayerRight) {
+    MaskedBlitAt(composite, screen.right_layer, 0, s.S(21) - screen.right_layer.width / 2,
+                 screen.right_mask);
+  }
+}
+
+void PictureCommand(TForm1& form, std::string_view arguments) {
+  Screen& screen = form.screen;
+  auto& s = form.values.table;
+  text::InvalidateWindowCache(form);
+  const PictureArguments parsed = ParsePictureArguments(arguments);
+  if (parsed.name.empty()) return;
+  const bool fast_skip = form.flags.skip_state == 3;
+  switch (parsed.name.front()) {
+    case 'A':
+    case 'a': {
+      modes::MarkGallerySeen(form, AsciiUpper(parsed.name));
+      RecordName(form, kNameBackground, parsed.name);
+      if (fast_skip) return;
+      if (!archive::LoadPicture(form.archives, parsed.name, screen.background_layer)) return;
+      if (!screen.defer_update) {
+        s.S(23) = 0;
+        UpdateScreen(form, parsed.transition);
+      }
+      return;
+    }
+    case 'B':
+    case 'b':
+      switch (parsed.slot) {
+        case Slot::None:
+          RecordName(form, kNameCentreOrLeft, parsed.name);
+          if (fast_skip) {
+            s.S(23) = kLayerCentre;
+          } else if (LoadSlotPicture(form, parsed.name, screen.centre_layer, screen.centre_mask)) {
+            if (s.S(12) == 1) {
+              MirrorRows(screen.centre_layer);
+              MirrorRows(screen.centre_mask);
+            }
+            s.S(23) = kLayerCentre;
+          }
+          break;
+        case Slot::Left:
+        case Slot::Right: {
+          const bool left = parsed.slot == Slot::Left;
+          s.S(23) &= kLayerLeft | kLayerRight;
+          RecordName(form, left ? kNameCentreOrLeft : kNameRight, parsed.name);
+          const int bit = left ? kLayerLeft : kLayerRight;
+          if (fast_skip || LoadSlotPicture(form, parsed.name,
+                                           left ? screen.left_layer : screen.right_layer,
+                                           left ? screen.left_mask : screen.right_mask)) {
+            s.S(23) |= bit;
+          }
+          break;
+        }
+      }
+      if (!screen.defer_update) UpdateScreen(form, parsed.transition);
+      return;
+    case 'S':
+    case 's': {
+      RecordName(form, kNameBackground, parsed.name);
+      if (fast_skip) return;
+      const std::string& name = parsed.name;
+      auto level = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(i < name.size() ? SolidColourLevel(name[i]) : 0);
+      };
+      if (screen.background_layer.width != kScreenWidth ||
+          screen.background_layer.height != kScreenHeight) {
+        screen.background_layer.Resize(kScreenWidth, kScreenHeight);
+      }
+      screen.background_layer.Fill(level(1), level(2), level(3));
+      s.S(23) = 0;
+      if (!screen.defer_update) UpdateScreen(form, parsed.transition);
+      return;
+    }
+    default: return;
+  }
+}
+
+void ClearSlots(TForm1& form, std::string_view arguments) {
+  auto& s = form.values.table;
+  auto& names = form.screen.current_picture_names;
+  text::InvalidateWindowCache(form);
+  int transition = 0;
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] >= '0' && arguments[i] <= '9'; ++i) {
+    transition = std::min(transition * 10 + (arguments[i] - '0'), 1000000);
+  }
+  const char last = arguments.empty() ? '\0' : arguments.back();
+  if (s.S(23) == kLayerCentre) {
+    s.S(23) = 0;
+    names[kNameCentreOrLeft].clear();
+    names[kNameRight].clear();
+  } else if (last == 'L' || last == 'l') {
+    s.S(23) &= kLayerRight;
+  } else if (last == 'R' || last == 'r') {
+    s.S(23) &= kLayerLeft;
+  } else {
+    names[kNameCentreOrLeft].clear();
+    names[kNameRight].clear();
+    s.S(23) = 0;
+  }
+  UpdateScreen(form, transition);
+}
+
+}  // namespace vrd::render

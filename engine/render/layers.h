@@ -1,0 +1,35 @@
+// The scene's layers (background, left, right, centre) and the commands that
+// change them.
+#pragma once
+
+#include <string_view>
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::render {
+
+inline constexpr int kLayerLeft = 1;
+inline constexpr int kLayerRight = 2;
+inline constexpr int kLayerCentre = 4;
+
+inline constexpr int kNameBackground = 0;
+inline constexpr int kNameCentreOrLeft = 1;
+inline constexpr int kNameRight = 2;
+inline constexpr std::size_t kRecordedNameLength = 29;
+
+// Background into the composite, then the slot pictures the layer flags show.
+void ComposeLayers(TForm1& form);
+
+// "gra " and "grb ": load and record a picture by the kind its name gives,
+// then update the screen unless updates are deferred.
+void PictureCommand(TForm1& form, std::string_view arguments);
+
+// "clrb": removes slot pictures and updates the screen.
+void ClearSlots(TForm1& form, std::string_view arguments);
+
+// The level of a solid-colour digit: 0-9 give 16 x digit, a-f 160-240, g 255.
+int SolidColourLevel(char c);
+
+}  // namespace vrd::render

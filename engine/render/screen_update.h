@@ -1,0 +1,32 @@
+// The screen update: layers into the composite, the colour filter, the
+// message window, and the frame onto the window.
+#pragma once
+
+namespace vrd {
+class TForm1;
+}
+
+namespace vrd::render {
+
+// Recomposes the screen from the layer state and shows it with transition
+// `transition` (negative: none).
+void UpdateScreen(TForm1& form, int transition);
+
+// Applies the colour filter of S011 (and S013) to the composite in place.
+void ApplyColourFilter(TForm1& form);
+
+// The display buffer from the composite plus the text layer.
+void ComposeWindow(TForm1& form);
+
+// The message window picture onto the display buffer, when it is shown.
+void PasteWindowImage(TForm1& form);
+
+// Repaints the window from the buffers: the composite while the player has
+// hidden the message window, else the display buffer.
+void PBPaint(TForm1& form);
+
+// Shows the display buffer with transition `transition`; when it ends the
+// engine is no longer busy.
+void RunTransition(TForm1& form, int transition);
+
+}  // namespace vrd::render

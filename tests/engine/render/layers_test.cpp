@@ -1,0 +1,253 @@
+#include "engine/render/layers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/pacing.h"
+#include "engine/render/picture_commands.h"
+#include "engine/render/screen_update.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/render/golden.h"
+
+namespace vrd::render {
+namespace {
+
+struct Scene : testing::EngineFixture {
+  Scene() : testing::EngineFixture({{"MAIN", "*sleep 0"}}) {
+    Start();
+    RunUntil(1);  // start-up tick
+  }
+  Screen& screen() { return form->screen; }
+  std::int32_t& S(int n) { return form->values.table.S(n); }
+};
+
+Picture Solid(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  Picture picture;
+  picture.Resize(width, height);
+  picture.Fill(b, g, r);
+  return picture;
+}
+
+const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
+  return picture.Row(y) + static_cast<std::size_t>(x) * 3;
+}
+
+TEST(LayersTest, SolidColourNamesFillTheBackgroundAndRemoveSlots) {
+  const struct {
+    const char* name;
+    std::uint8_t b, g, r;
+  } cases[] = {{"S80g", 128, 0, 255}, {"Sggg", 255, 255, 255}, {"s000", 0, 0, 0},
+               {"SaF9", 160, 240, 144}, {"Sx", 0, 0, 0}};
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.S(23) = 3;
+    CommandGra(*scene.form, c.name);
+    EXPECT_EQ(scene.S(23), 0) << c.name;
+    const std::uint8_t* pixel = PixelAt(scene.screen().pb, 10, 10);
+    EXPECT_EQ(pixel[0], c.b) << c.name;
+    EXPECT_EQ(pixel[1], c.g) << c.name;
+    EXPECT_EQ(pixel[2], c.r) << c.name;
+    EXPECT_EQ(scene.screen().current_picture_names[kNameBackground], c.name);
+  }
+}
+
+// In the fastest skip state nothing loads, so the flags show how each
+// picture command changes the layer state.
+TEST(LayersTest, PictureCommandsSetTheLayerFlags) {
+  const struct {
+    int before;
+    const char* arguments;
+    int after;
+  } cases[] = {
+      {3, "Bchr01", 4},      {4, "Bchr02 R", 2},    {4, "Bchr02,5,L", 1},  {1, "Bchr02 5r", 3},
+      {2, "bchr02 l", 3},    {3, "Abg01", 3},       {3, "Xname L", 3},     {0, "", 0},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.form->flags.skip_state = 3;
+    scene.S(23) = c.before;
+    CommandGra(*scene.form, c.arguments);
+    EXPECT_EQ(scene.S(23), c.after) << c.arguments;
+  }
+  Scene scene;
+  scene.form->flags.skip_state = 3;
+  CommandGra(*scene.form, "Bchr01 L");
+  CommandGra(*scene.form, "Bchr02 R");
+  CommandGra(*scene.form, "Abg03");
+  const auto& names = scene.screen().current_picture_names;
+  EXPECT_EQ(names[kNameBackground], "Abg03");
+  EXPECT_EQ(names[kNameCentreOrLeft], "Bchr01");
+  EXPECT_EQ(names[kNameRight], "Bchr02");
+}
+
+TEST(LayersTest, ClrbRemovesSlotsKeepingNamesForOneSide) {
+  const struct {
+    int before;
+    const char* arguments;
+    int after;
+    bool names_kept;
+  } cases[] = {{1, "L", 0, true}, {3, "5 r", 1, true}, {3, "", 0, false}, {4, "L", 0, false}};
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.screen().current_picture_names = {"Abg", "Bleft", "Bright"};
+    scene.S(23) = c.before;
+    CommandClrb(*scene.form, c.arguments);
+    EXPECT_EQ(scene.S(23), c.after) << c.arguments;
+    EXPECT_EQ(scene.screen().current_picture_names[kNameCentreOrLeft].empty(), !c.names_kept)
+        << c.arguments;
+  }
+}
+
+TEST(LayersTest, CentrePictureIsPlacedAroundTheScreenCentre) {
+  for (const auto& [offset, left_edge] : {std::pair{0, 100}, {-100, 0}, {150, 250}}) {
+    Scene scene;
+    Screen& screen = scene.screen();
+    screen.background_layer = Solid(800, 600, 0, 0, 0);
+    screen.centre_layer = Solid(600, 600, 200, 200, 200);
+    screen.centre_mask = Solid(600, 600, 255, 255, 255);
+    scene.S(23) = kLayerCentre;
+    scene.S(32) = offset;
+    ComposeLayers(*scene.form);
+    EXPECT_EQ(PixelAt(screen.composite, left_edge, 300)[0], 199) << offset;
+    if (left_edge > 0) {
+      EXPECT_EQ(PixelAt(screen.composite, left_edge - 1, 300)[0], 0) << offset;
+    }
+  }
+}
+
+TEST(LayersTest, ColourFilters) {
+  const struct {
+    int filter;
+    int level;
+    std::uint8_t in[3];
+    std::uint8_t out[3];
+  } cases[] = {
+      {2, 0, {255, 255, 255}, {63, 191, 255}},  // sepia of white
+      {3, 0, {10, 20, 60}, {30, 30, 30}},
+      {1, 16, {10, 20, 250}, {10, 20, 250}},
+      {1, 0, {10, 20, 250}, {0, 0, 0}},
+      {1, 8, {10, 21, 250}, {5, 10, 125}},
+      {1, 99, {10, 21, 250}, {10, 21, 250}},  // levels above 16 count as 16
+      {7, 0, {10, 20, 30}, {10, 20, 30}},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    scene.screen().composite = Solid(800, 600, c.in[0], c.in[1], c.in[2]);
+    scene.S(11) = c.filter;
+    scene.S(13) = c.level;
+    ApplyColourFilter(*scene.form);
+    const std::uint8_t* pixel = PixelAt(scene.screen().composite, 799, 599);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pixel[i], c.out[i]) << c.filter << "/" << c.level;
+  }
+}
+
+TEST(LayersTest, FullScreenTextDarkensTheBackground) {
+  Scene scene;
+  scene.screen().composite = Solid(800, 600, 255, 100, 1);
+  scene.S(150) = 1;
+  scene.S(8) = 8;
+  ComposeWindow(*scene.form);
+  const std::uint8_t* pixel = PixelAt(scene.screen().display_buffer, 400, 300);
+  EXPECT_EQ(pixel[0], 127);
+  EXPECT_EQ(pixel[1], 50);
+  EXPECT_EQ(pixel[2], 0);
+}
+
+TEST(LayersTest, PtsetDrawsAPartOnTheWindowLeavingCyanOut) {
+  Scene scene;
+  Screen& screen = scene.screen();
+  screen.parts_sheet = Solid(200, 100, 10, 20, 30);
+  std::uint8_t* cyan = screen.parts_sheet.Row(5) + 5 * 3;
+  cyan[0] = 255, cyan[1] = 255, cyan[2] = 0;
+  screen.pb.Fill(1, 2, 3);
+  CommandPtset(*scene.form, "0,0,100,50,350,275");
+  EXPECT_EQ(PixelAt(screen.pb, 350, 275)[0], 10);
+  EXPECT_EQ(PixelAt(screen.pb, 449, 324)[0], 10);
+  EXPECT_EQ(PixelAt(screen.pb, 450, 324)[0], 1);  // right edge excluded
+  EXPECT_EQ(PixelAt(screen.pb, 355, 280)[0], 1);  // the key colour is not drawn
+  EXPECT_EQ(PixelAt(screen.display_buffer, 350, 275)[0], 0);  // the window only
+  // Parts reaching past the window or the sheet are clipped, never a fault.
+  CommandPtset(*scene.form, "150,80,300,300,790,590");
+  CommandPtset(*scene.form, "0,0,100,50,-90,-40");
+  EXPECT_EQ(PixelAt(screen.pb, 0, 0)[0], 10);
+}
+
+TEST(LayersTest, PaceFrameAndWaitUntilKeepTheirPeriods) {
+  Scene scene;
+  auto& platform = scene.platform;
+  StartPacing(*scene.form);
+  const std::uint32_t base = platform.TickCount();
+  platform.Sleep(100);
+  EXPECT_EQ(PaceFrame(*scene.form, 40), 3);
+  EXPECT_EQ(platform.TickCount() - base, 120u);
+  platform.Sleep(10);
+  EXPECT_EQ(PaceFrame(*scene.form, 40), 1);
+  EXPECT_EQ(platform.TickCount() - base, 160u);
+  const std::uint32_t before = platform.TickCount();
+  WaitUntil(*scene.form, before - 5);
+  EXPECT_EQ(platform.TickCount(), before);
+  WaitUntil(*scene.form, before + 25);
+  EXPECT_EQ(platform.TickCount(), before + 25);
+}
+
+// Scenes composed from generated pictures; their frames are compared by hash
+// (see golden.h for how to look at a mismatch and how to take a new baseline).
+TEST(LayersTest, GoldenScenes) {
+  auto gradient = [](int width, int height, int seed) {
+    Picture picture;
+    picture.Resize(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = picture.Row(y) + x * 3;
+        p[0] = static_cast<std::uint8_t>(x * 255 / std::max(1, width - 1));
+        p[1] = static_cast<std::uint8_t>(y * 255 / std::max(1, height - 1));
+        p[2] = static_cast<std::uint8_t>((x ^ y) * seed);
+      }
+    }
+    return picture;
+  };
+  auto disc_mask = [](int width, int height) {
+    Picture mask;
+    mask.Resize(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int dx = x - width / 2, dy = y - height / 3;
+        const int d2 = dx * dx + dy * dy;
+        const int r = width / 2;
+        const std::uint8_t m = d2 < (r - 8) * (r - 8) ? 255 : d2 < r * r ? 128 : 0;
+        std::fill_n(mask.Row(y) + x * 3, 3, m);
+      }
+    }
+    return mask;
+  };
+  // Like real character art, a picture is black where its mask is 0.
+  auto cut_out = [](Picture picture, const Picture& mask) {
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+      if (mask.pixels[i] == 0) picture.pixels[i] = 0;
+    }
+    return picture;
+  };
+  const struct {
+    const char* name;
+    int flags;
+    int filter;
+  } cases[] = {{"two_sides", 3, 0}, {"centre_sepia", 4, 2}, {"left_grey", 1, 3}};
+  for (const auto& c : cases) {
+    Scene scene;
+    Screen& screen = scene.screen();
+    screen.background_layer = gradient(800, 600, 3);
+    screen.left_mask = disc_mask(301, 600);
+    screen.left_layer = cut_out(gradient(301, 600, 7), screen.left_mask);
+    screen.right_mask = disc_mask(300, 600);
+    screen.right_layer = cut_out(gradient(300, 600, 11), screen.right_mask);
+    screen.centre_mask = disc_mask(500, 600);
+    screen.centre_layer = cut_out(gradient(500, 600, 5), screen.centre_mask);
+    scene.S(23) = c.flags;
+    scene.S(11) = c.filter;
+    UpdateScreen(*scene.form, -1);
+    EXPECT_EQ(screen.pb.pixels, screen.display_buffer.pixels);
+    testing::ExpectGoldenFrame(c.name, screen.pb);
+  }
+}
+
+}  // namespace
+}  // namespace vrd::render
