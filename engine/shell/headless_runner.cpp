@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "engine/script/choices.h"
+#include "engine/shell/frame_recorder.h"
 #include "engine/shell/message_loop.h"
 #include "engine/shell/state_dump.h"
 #include "engine/shell/tform1.h"
@@ -49,8 +51,16 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
   platform::HeadlessPlatform platform;
   platform::SettingsStore settings(settings_file);
   TForm1 form(platform, settings, program_folder);
+  std::optional<FrameRecorder> recorder;
+  if (options.screenshots_every_ms != 0) {
+    recorder.emplace(options.screenshots_dir, options.screenshots_every_ms, platform.TickCount());
+    platform.SetFrameObserver([&recorder](const platform::FrameView& frame, std::uint32_t at_ms) {
+      recorder->OnPresent(frame, at_ms);
+    });
+  }
   form.FormCreate();
   RunHeadless(form, platform, {options.run_ms, options.click_every_ms, options.choices});
+  if (recorder) recorder->FlushUntil(platform.TickCount());
   // A run that ends without closing the window still keeps the player-wide
   // data, as closing would, so a later run carries on from it.
   if (!form.Closed()) persist::SaveGlobalData(form);
@@ -63,6 +73,10 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
       std::fprintf(stderr, "vrd: cannot write %s\n", options.dump_state.c_str());
       exit_code = 1;
     }
+  }
+  if (recorder && !recorder->ok()) {
+    std::fprintf(stderr, "vrd: cannot write frames into %s\n", options.screenshots_dir.c_str());
+    exit_code = 1;
   }
   if (!options.screenshot.empty() &&
       !platform::WritePng(options.screenshot, form.screen.pb.View())) {

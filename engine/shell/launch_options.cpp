@@ -61,6 +61,18 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         return std::nullopt;
       }
       (arg == "--run-ms" ? options.run_ms : options.click_every_ms) = *number;
+    } else if (arg == "--screenshots-every") {
+      const auto period = value();
+      if (!period) return std::nullopt;
+      const auto number = ParseCount(*period);
+      if (!number || *number == 0) {
+        error = "--screenshots-every takes a period in milliseconds (at least 1) and a folder";
+        return std::nullopt;
+      }
+      const auto folder = value();
+      if (!folder) return std::nullopt;
+      options.screenshots_every_ms = *number;
+      options.screenshots_dir = *folder;
     } else if (arg == "--choose") {
       const auto text = value();
       if (!text) return std::nullopt;

@@ -18,6 +18,8 @@ struct LaunchOptions {
   std::vector<int> choices;  // 1-based answers to the pending choices, in order
   std::filesystem::path dump_state;
   std::filesystem::path screenshot;
+  std::uint32_t screenshots_every_ms = 0;
+  std::filesystem::path screenshots_dir;
   bool integer_scaling = false;
 };
 
@@ -28,6 +30,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
 inline constexpr const char* kUsage =
     "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
-    "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n";
+    "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n"
+    "                      [--screenshots-every MS DIR]\n";
 
 }  // namespace vrd::shell

@@ -44,6 +44,10 @@ Result<Entries> PngToPicture(std::string_view name, std::span<const std::uint8_t
                              std::string_view label) {
   auto png = ReadPng(contents, label);
   if (!png) return Error{png.error()};
+  // The engine blends the last few pixels of each row of a slot picture as if
+  // its colour were already multiplied by the mask, so colour where the
+  // picture is fully transparent must be black or it would shine through.
+  if (!png->alpha.empty()) ClearTransparentColour(png->colour, png->alpha);
   Entries entries;
   auto encoded = EncodePicture(png->colour);
   if (!encoded) return Error{std::string(label) + ": the picture is too large to encode"};

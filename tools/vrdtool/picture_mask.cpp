@@ -20,6 +20,12 @@ render::Picture MaskFromAlpha(int width, int height, std::span<const std::uint8_
   return mask;
 }
 
+void ClearTransparentColour(render::Picture& colour, std::span<const std::uint8_t> alpha) {
+  for (std::size_t i = 0; i < alpha.size() && i * 3 + 2 < colour.pixels.size(); ++i) {
+    if (alpha[i] == 0) std::fill_n(&colour.pixels[i * 3], 3, 0);
+  }
+}
+
 bool IsOpaque(std::span<const std::uint8_t> alpha) {
   return std::all_of(alpha.begin(), alpha.end(), [](std::uint8_t a) { return a == 255; });
 }

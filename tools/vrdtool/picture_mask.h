@@ -22,4 +22,7 @@ render::Picture MaskFromAlpha(int width, int height, std::span<const std::uint8_
 
 bool IsOpaque(std::span<const std::uint8_t> alpha);
 
+// Blackens the colour of every pixel whose alpha is 0.
+void ClearTransparentColour(render::Picture& colour, std::span<const std::uint8_t> alpha);
+
 }  // namespace vrd::tool

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -35,6 +36,23 @@ struct BlendCase {
   std::uint8_t dst, src, mask, expected;
 };
 
+// The cases side by side: byte i of each row belongs to case i.
+struct BlendRows {
+  Bytes dst, src, mask, expected;
+};
+
+template <std::size_t N>
+BlendRows SideBySide(const BlendCase (&cases)[N]) {
+  BlendRows rows;
+  for (const BlendCase& c : cases) {
+    rows.dst.push_back(c.dst);
+    rows.src.push_back(c.src);
+    rows.mask.push_back(c.mask);
+    rows.expected.push_back(c.expected);
+  }
+  return rows;
+}
+
 TEST(ScalarKernelsTest, MaskedBlendDividesBy256AndTruncatesEachProduct) {
   const BlendCase cases[] = {
       {0, 255, 255, 254},    // opaque: one level below the source
@@ -47,14 +65,10 @@ TEST(ScalarKernelsTest, MaskedBlendDividesBy256AndTruncatesEachProduct) {
       {0, 0, 0, 0},          //
       {255, 255, 255, 254},  // never reaches 255
   };
-  Bytes dst, src, mask, expected;
-  for (const BlendCase& c : cases) {
-    dst.push_back(c.dst), src.push_back(c.src), mask.push_back(c.mask);
-    expected.push_back(c.expected);
-  }
-  Bytes out(dst.size());
-  scalar::MaskedBlend(dst.data(), src.data(), mask.data(), out.data(), out.size());
-  EXPECT_EQ(out, expected);
+  const BlendRows rows = SideBySide(cases);
+  Bytes out(rows.dst.size());
+  scalar::MaskedBlend(rows.dst.data(), rows.src.data(), rows.mask.data(), out.data(), out.size());
+  EXPECT_EQ(out, rows.expected);
 }
 
 TEST(ScalarKernelsTest, RowTailBlendTakesTheSourceAsPremultiplied) {
@@ -65,14 +79,10 @@ TEST(ScalarKernelsTest, RowTailBlendTakesTheSourceAsPremultiplied) {
       {250, 100, 50, 255},  // the sum stops at 255
       {123, 0, 0, 123},     // clear mask and black source keep the destination
   };
-  Bytes dst, src, mask, expected;
-  for (const BlendCase& c : cases) {
-    dst.push_back(c.dst), src.push_back(c.src), mask.push_back(c.mask);
-    expected.push_back(c.expected);
-  }
-  Bytes out(dst.size());
-  scalar::RowTailBlend(dst.data(), src.data(), mask.data(), out.data(), out.size());
-  EXPECT_EQ(out, expected);
+  const BlendRows rows = SideBySide(cases);
+  Bytes out(rows.dst.size());
+  scalar::RowTailBlend(rows.dst.data(), rows.src.data(), rows.mask.data(), out.data(), out.size());
+  EXPECT_EQ(out, rows.expected);
 }
 
 TEST(ScalarKernelsTest, CrossFadeGivesTheSecondRowTheWeight) {

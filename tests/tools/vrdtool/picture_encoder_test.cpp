@@ -123,9 +123,10 @@ Bytes RgbaPng(int width, int height, const Bytes& rgba) {
 // pack --encode, then read the entries back the way the engine does.
 TEST(PictureCommandsTest, RgbaSlotPictureGivesItsMaskAndExtractsAsPng) {
   testing::ScratchFolder folder;
-  // 2x1: an opaque red pixel and a half-transparent green one.
-  const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128};
-  testing::WriteFile(folder / "Bchr01.png", RgbaPng(2, 1, rgba));
+  // 3x1: an opaque red pixel, a half-transparent green one and a fully
+  // transparent blue one, whose colour must not survive.
+  const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0};
+  testing::WriteFile(folder / "Bchr01.png", RgbaPng(3, 1, rgba));
   const std::string jpeg = "\xFF\xD8 stored as is";
   testing::WriteFile(folder / "Abg.jpg", jpeg);
   std::ostringstream out, err;
@@ -138,8 +139,9 @@ TEST(PictureCommandsTest, RgbaSlotPictureGivesItsMaskAndExtractsAsPng) {
 
   const auto index = archive::ReadIndexFile(folder / "mg_gra.vrd", archive::IndexLayout::Variable);
   ASSERT_EQ(index.names, (std::vector<std::string>{"BCHR01", "MCHR01", "ABG"}));
-  EXPECT_EQ(Decode(*archive::ReadEntry(index, 0)).pixels, (Bytes{0, 0, 255, 0, 255, 0}));
-  EXPECT_EQ(Decode(*archive::ReadEntry(index, 1)).pixels, (Bytes{255, 255, 255, 128, 128, 128}));
+  EXPECT_EQ(Decode(*archive::ReadEntry(index, 0)).pixels, (Bytes{0, 0, 255, 0, 255, 0, 0, 0, 0}));
+  EXPECT_EQ(Decode(*archive::ReadEntry(index, 1)).pixels,
+            (Bytes{255, 255, 255, 128, 128, 128, 0, 0, 0}));
   EXPECT_EQ(*archive::ReadEntry(index, 2), Bytes(jpeg.begin(), jpeg.end()));
 
   ASSERT_EQ(RunExtract({.archive = folder / "mg_gra.vrd",
@@ -152,7 +154,7 @@ TEST(PictureCommandsTest, RgbaSlotPictureGivesItsMaskAndExtractsAsPng) {
   const std::string png = testing::ReadFile(folder / "out" / "Bchr01.png");
   const auto read = ReadPng(Bytes(png.begin(), png.end()), "Bchr01.png");
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->colour.pixels, (Bytes{0, 0, 255, 0, 255, 0}));
+  EXPECT_EQ(read->colour.pixels, (Bytes{0, 0, 255, 0, 255, 0, 0, 0, 0}));
   EXPECT_TRUE(read->alpha.empty());
 }
 

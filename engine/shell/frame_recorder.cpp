@@ -1,0 +1,45 @@
+#include "engine/shell/frame_recorder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/png_file.h"
+
+namespace vrd::shell {
+
+FrameRecorder::FrameRecorder(std::filesystem::path folder, std::uint32_t period_ms,
+                             std::uint32_t start_ms)
+    : folder_(std::move(folder)), period_ms_(period_ms == 0 ? 1 : period_ms),
+      next_shot_ms_(start_ms) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+}
+
+void FrameRecorder::OnPresent(const platform::FrameView& frame, std::uint32_t at_ms) {
+  WriteShotsBefore(at_ms, /*inclusive=*/false);
+  width_ = frame.width;
+  height_ = frame.height;
+  const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * 3;
+  showing_.resize(row_bytes * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(showing_.data() + row_bytes * y, frame.pixels + frame.stride * y, row_bytes);
+  }
+}
+
+void FrameRecorder::FlushUntil(std::uint32_t at_ms) { WriteShotsBefore(at_ms, /*inclusive=*/true); }
+
+void FrameRecorder::WriteShotsBefore(std::uint32_t at_ms, bool inclusive) {
+  while (static_cast<std::int32_t>(at_ms - next_shot_ms_) > (inclusive ? -1 : 0)) {
+    if (!showing_.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06d.png", next_index_);
+      const platform::FrameView view{showing_.data(), width_, height_,
+                                     static_cast<std::size_t>(width_) * 3};
+      ok_ = platform::WritePng(folder_ / name, view) && ok_;
+    }
+    ++next_index_;
+    next_shot_ms_ += period_ms_;
+  }
+}
+
+}  // namespace vrd::shell
