@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev libpng-dev libvorbis-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   python3
 )
 

@@ -97,6 +97,16 @@ void Canvas::AddGlow(Vec2 centre, float radius, Color color, float strength) {
   }
 }
 
+void Canvas::KeepOnly(const Mask& mask) {
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const float keep = mask.At(x, y);
+      Pixel& p = pixels_[Index(x, y)];
+      p = {p.r * keep, p.g * keep, p.b * keep, p.a * keep};
+    }
+  }
+}
+
 void Canvas::DrawOver(const Canvas& source, int dx, int dy) {
   const PixelBounds b = Clipped({dx, dy, dx + source.width(), dy + source.height()});
   for (int y = b.y0; y < b.y1; ++y) {

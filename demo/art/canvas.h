@@ -86,6 +86,9 @@ class Canvas {
   // A round Gaussian glow: strength * exp(-(d / radius)^2), cut off at 3 radii.
   void AddGlow(Vec2 centre, float radius, Color color, float strength);
 
+  // Multiplies the canvas by the mask's coverage: everything outside becomes transparent.
+  void KeepOnly(const Mask& mask);
+
   // Draws another canvas over this one with its top-left corner at (dx, dy).
   void DrawOver(const Canvas& source, int dx, int dy);
 
