@@ -75,10 +75,10 @@ std::vector<Vec2> SideLock() {
 
 void PaintHairShine(Canvas& canvas, const Mask& hair) {
   // The ring of light on glossy hair, broken into short strands.
-  for (int i = 0; i < 7; ++i) {
-    const float from = 3.55f + i * 0.3f;
-    const std::vector<Vec2> arc = ArcPoints({kAxis, 150}, {70, 52}, from, from + 0.2f, 6);
-    canvas.Fill(Intersect(StrokeMask(arc, 3, 6), hair), kHairShine, 0.7f);
+  for (int i = 0; i < 3; ++i) {
+    const float from = 3.75f + i * 0.62f;
+    const std::vector<Vec2> arc = ArcPoints({kAxis, 156}, {72, 56}, from, from + 0.5f, 10);
+    canvas.Fill(Intersect(StrokeMask(arc, 2, 7), hair), kHairShine, 0.6f);
   }
 }
 
@@ -100,8 +100,9 @@ Canvas PaintMina(Expression expression) {
   canvas.Fill(Subtract(body, body.Shifted(4, 6)), kCoatLight, 0.6f);
   canvas.Fill(StrokeMask({{kAxis + 2, 330}, {kAxis + 4, 600}}, 2, 2), kCoatShadow);
   for (const float y : {400.0f, 470.0f, 540.0f}) {
-    canvas.Fill(RectMask(kAxis - 8, y - 3, kAxis + 14, y + 3), kScarf);
-    canvas.Fill(CircleMask({kAxis + 3, y + 10}, 3), kCoatShadow);
+    // Toggle fastenings: a small wooden peg on a cord loop.
+    canvas.Fill(StrokeMask({{kAxis - 10, y}, {kAxis + 14, y}}, 2, 2), kCoatShadow);
+    canvas.Fill(StrokeMask({{kAxis - 4, y - 1}, {kAxis + 8, y + 1}}, 6, 6), Rgb(0xD9B98A));
   }
   for (const int side : {-1, 1}) {
     canvas.Fill(StrokeMask({{kAxis + side * 72.0f, 360}, {kAxis + side * 80.0f, 600}}, 3, 5),

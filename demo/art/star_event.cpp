@@ -38,8 +38,8 @@ void PaintSky(Canvas& canvas) {
 
 // Back of a head with long dark hair fanned out on the grass, the scarf just showing.
 void PaintMina(Canvas& canvas) {
-  const Color hair = Rgb(0x2C2336);
-  const Color hair_shine = Rgb(0x5E5078);
+  const Color hair = Rgb(0x221B2B);
+  const Color hair_shine = Rgb(0x4E4268);
   canvas.Fill(PolygonMask(Path({160, 600})
                               .CubicTo({150, 540}, {170, 470}, {230, 462})
                               .CubicTo({290, 470}, {306, 540}, {300, 600})
@@ -53,28 +53,27 @@ void PaintMina(Canvas& canvas) {
   // Her raised arm, pointing at the shooting star.
   const Color sleeve = Rgb(0x8C4A62);
   const Color skin = Rgb(0xFCE4D4);
-  canvas.Fill(StrokeMask({{282, 600}, {272, 470}, {262, 352}}, 30, 24), sleeve);
-  canvas.Fill(StrokeMask({{276, 470}, {264, 360}}, 6, 4), Rgb(0xA8647C), 0.6f);
-  canvas.Fill(RectMask(248, 338, 276, 352), Rgb(0xF4ECDC));  // scarf-coloured cuff
-  canvas.Fill(EllipseMask({261, 326}, {11, 15}, -0.2f), skin);
-  canvas.Fill(StrokeMask({{258, 318}, {254, 288}}, 6, 5), skin);  // the pointing finger
+  canvas.Fill(StrokeMask({{296, 600}, {288, 510}, {276, 440}}, 28, 22), sleeve);
+  canvas.Fill(StrokeMask({{290, 520}, {280, 450}}, 6, 4), Rgb(0xA8647C), 0.6f);
+  canvas.Fill(EllipseMask({274, 418}, {10, 13}, -0.2f), skin);
+  canvas.Fill(StrokeMask({{272, 410}, {268, 386}}, 6, 5), skin);  // the pointing finger
+  canvas.Fill(EllipseMask({277, 434}, {13, 6}, -0.15f), Rgb(0xF4ECDC));  // mitten-like cuff
 }
 
 // Back of a head with short spiky brown hair, the jacket's collar below it.
 void PaintSorato(Canvas& canvas) {
   const Color hair = Rgb(0x563826);
   const Color hair_shadow = Rgb(0x352116);
-  canvas.Fill(PolygonMask({{320, 600}, {336, 560}, {420, 556}, {440, 600}}), Rgb(0xC38A3A));
-  std::vector<Vec2> spiky;
-  const Vec2 centre{382, 530};
-  for (int i = 0; i < 24; ++i) {
-    const float angle = 3.14159f + 3.14159f * i / 23.0f;
-    const float radius = i % 2 ? 70.0f : 56.0f;
-    spiky.push_back({centre.x + radius * std::cos(angle), centre.y + radius * 0.85f * std::sin(angle)});
+  canvas.Fill(PolygonMask({{318, 600}, {336, 566}, {428, 562}, {446, 600}}), Rgb(0xC38A3A));
+  // A round head with a fan of spikes around its top half.
+  const Vec2 centre{382, 532};
+  std::vector<Vec2> spikes{centre};
+  for (int i = 0; i < 17; ++i) {
+    const float angle = 3.0f + 3.4f * i / 16.0f;
+    const float radius = i % 2 ? 66.0f : 50.0f;
+    spikes.push_back({centre.x + radius * std::cos(angle), centre.y + radius * 0.9f * std::sin(angle)});
   }
-  spiky.push_back({440, 580});
-  spiky.push_back({326, 580});
-  const Mask head = PolygonMask(spiky);
+  const Mask head = Unite(EllipseMask(centre, {54, 50}), PolygonMask(spikes));
   canvas.Fill(head, hair);
   canvas.Fill(Subtract(head, head.Shifted(-6, -6)), hair_shadow);
 }

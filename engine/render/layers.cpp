@@ -65,7 +65,11 @@ void MirrorRows(Picture& picture) {
 }
 
 // The mask of a slot picture has the picture's name with M in front.
-std::string MaskName(std::string_view name) { return "M" + std::string(name.substr(1)); }
+std::string MaskName(std::string_view name) {
+  std::string mask(name);
+  if (!mask.empty()) mask[0] = 'M';
+  return mask;
+}
 
 // Loads a slot picture and, when it was found, its mask (whose own result
 // does not matter: a missing mask leaves the previous one in place).
