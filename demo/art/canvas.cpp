@@ -14,7 +14,9 @@ std::uint8_t ToByte(float value, float dither) {
 
 // Triangular noise in [0, 1) around 0.5: the sum of two uniform values, which hides banding
 // better than uniform noise of the same strength.
-float DitherAt(int x, int y) { return 0.5f * (TiledGrain(x, y) + TiledGrain(x + 29, y + 41)); }
+float DitherAt(int x, int y) {
+  return 0.5f * (TiledGrain(x, y) + TiledGrain(x + 29, y + 41));
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ PixelBounds Canvas::Clipped(const PixelBounds& b) const {
 }
 
 void Canvas::Fill(const Mask& mask, Color color, float opacity) {
-  FillShaded(mask, [color](float, float) { return color; }, opacity);
+  FillShaded(
+      mask, [color](float, float) { return color; }, opacity);
 }
 
 void Canvas::FillAtop(const Mask& mask, Color color, float opacity) {

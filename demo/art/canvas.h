@@ -25,7 +25,9 @@ constexpr Color Rgb(std::uint32_t hex) {
 inline Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-inline Color Scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+inline Color Scaled(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s};
+}
 
 // A vertical (or any 1-D) colour ramp: stops sorted by position.
 struct GradientStop {

@@ -23,7 +23,8 @@ std::vector<Vec2> UpperLid(Vec2 centre, int side, const EyeLook& look) {
 std::vector<Vec2> LowerLid(Vec2 centre, int side, const EyeLook& look) {
   const float bottom = 0.66f - look.lower_lid_raise * 1.6f;
   return Path(EyePoint(centre, side, look, 0.52f, -0.12f))
-      .QuadTo(EyePoint(centre, side, look, 0.2f, bottom), EyePoint(centre, side, look, -0.5f, 0.08f))
+      .QuadTo(EyePoint(centre, side, look, 0.2f, bottom),
+              EyePoint(centre, side, look, -0.5f, 0.08f))
       .points();
 }
 
@@ -102,12 +103,12 @@ void PaintBrow(Canvas& canvas, Vec2 inner, Vec2 middle, Vec2 outer, float width,
 
 void PaintOpenMouth(Canvas& canvas, Vec2 centre, float width, float depth, bool teeth) {
   const float half = width / 2;
-  const std::vector<Vec2> outline = Path({centre.x - half, centre.y})
-                                        .QuadTo({centre.x, centre.y + 2}, {centre.x + half, centre.y})
-                                        .CubicTo({centre.x + half * 0.8f, centre.y + depth},
-                                                 {centre.x - half * 0.8f, centre.y + depth},
-                                                 {centre.x - half, centre.y})
-                                        .points();
+  const std::vector<Vec2> outline =
+      Path({centre.x - half, centre.y})
+          .QuadTo({centre.x, centre.y + 2}, {centre.x + half, centre.y})
+          .CubicTo({centre.x + half * 0.8f, centre.y + depth},
+                   {centre.x - half * 0.8f, centre.y + depth}, {centre.x - half, centre.y})
+          .points();
   const Mask mouth = PolygonMask(outline);
   canvas.Fill(mouth, Rgb(0x8E2F3C));
   canvas.Fill(Intersect(mouth, EllipseMask({centre.x, centre.y + depth * 0.85f},
@@ -118,7 +119,8 @@ void PaintOpenMouth(Canvas& canvas, Vec2 centre, float width, float depth, bool 
                                           centre.y + depth * 0.28f)),
                 Rgb(0xFFFFFF));
   }
-  canvas.Fill(StrokeMask({{centre.x - half - 1, centre.y - 0.5f}, {centre.x, centre.y + 1.5f},
+  canvas.Fill(StrokeMask({{centre.x - half - 1, centre.y - 0.5f},
+                          {centre.x, centre.y + 1.5f},
                           {centre.x + half + 1, centre.y - 0.5f}},
                          1.6f, 1.6f),
               Rgb(0x6E2430), 0.9f);
@@ -126,11 +128,12 @@ void PaintOpenMouth(Canvas& canvas, Vec2 centre, float width, float depth, bool 
 
 void PaintClosedMouth(Canvas& canvas, Vec2 centre, float width, float curve, Color color) {
   const float half = width / 2;
-  canvas.Fill(StrokeMask(Path({centre.x - half, centre.y - curve})
-                             .QuadTo({centre.x, centre.y + curve}, {centre.x + half, centre.y - curve})
-                             .points(),
-                         1.6f, 2.2f),
-              color);
+  canvas.Fill(
+      StrokeMask(Path({centre.x - half, centre.y - curve})
+                     .QuadTo({centre.x, centre.y + curve}, {centre.x + half, centre.y - curve})
+                     .points(),
+                 1.6f, 2.2f),
+      color);
 }
 
 void PaintBlush(Canvas& canvas, Vec2 left, Vec2 right, float strength) {

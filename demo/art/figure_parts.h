@@ -15,8 +15,8 @@ constexpr int kShadeDy = 5;
 // already painted below it, then the part itself.
 void PaintCutOut(Canvas& canvas, const Mask& part, Color color);
 // A darker band along the part's lower-right edge, `dx`/`dy` pixels deep.
-void ShadeEdge(Canvas& canvas, const Mask& part, Color shadow, int dx = kShadeDx,
-               int dy = kShadeDy, float opacity = 1.0f);
+void ShadeEdge(Canvas& canvas, const Mask& part, Color shadow, int dx = kShadeDx, int dy = kShadeDy,
+               float opacity = 1.0f);
 
 struct EyeLook {
   float width = 34;

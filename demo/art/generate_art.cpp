@@ -79,8 +79,8 @@ bool WritePreviews(const std::filesystem::path& dir) {
     }
     if (preview.left.width() > 0) DrawAtSlot(scene, preview.left, 250);
     if (preview.right.width() > 0) DrawAtSlot(scene, preview.right, 550);
-    const std::string error = vrd::demo_art::WritePng(
-        dir / (std::string(preview.name) + ".png"), scene, PngChannels::kRgb);
+    const std::string error = vrd::demo_art::WritePng(dir / (std::string(preview.name) + ".png"),
+                                                      scene, PngChannels::kRgb);
     if (!error.empty()) {
       std::fprintf(stderr, "demo_art_generator: %s\n", error.c_str());
       ok = false;

@@ -119,7 +119,8 @@ Canvas PaintHill(const HillLook& look) {
   PaintSkyGradient(canvas, look.sky, look.sky_texture, look.seed);
   const Vec2 band_from{90, 0};
   const Vec2 band_to{760, 470};
-  if (look.milky_way > 0) PaintMilkyWay(canvas, band_from, band_to, 85, look.milky_way, look.seed + 1);
+  if (look.milky_way > 0)
+    PaintMilkyWay(canvas, band_from, band_to, 85, look.milky_way, look.seed + 1);
   StarField stars;
   stars.count = look.star_count;
   stars.lowest_y = look.star_lowest_y;
@@ -145,13 +146,17 @@ void PaintDuskClouds(Canvas& canvas, std::uint32_t seed) {
     const float from_middle = (y - 300.0f) / 90.0f;
     const float band = std::exp(-from_middle * from_middle);
     for (int x = 0; x < kWidth; ++x) {
-      clouds.Cell(x, y) = std::clamp((noise.At(x + 0.5f, y + 0.5f) - 0.52f) * 5.0f, 0.0f, 1.0f) * band;
+      clouds.Cell(x, y) =
+          std::clamp((noise.At(x + 0.5f, y + 0.5f) - 0.52f) * 5.0f, 0.0f, 1.0f) * band;
     }
   }
-  canvas.FillShaded(clouds, [](float, float y) {
-    const float low = std::clamp((y - 200.0f) / 200.0f, 0.0f, 1.0f);
-    return Mix(Rgb(0x6A3E78), Rgb(0xF08C6E), low);
-  }, 0.75f);
+  canvas.FillShaded(
+      clouds,
+      [](float, float y) {
+        const float low = std::clamp((y - 200.0f) / 200.0f, 0.0f, 1.0f);
+        return Mix(Rgb(0x6A3E78), Rgb(0xF08C6E), low);
+      },
+      0.75f);
   // Their sunlit undersides.
   canvas.Fill(Subtract(clouds, clouds.Shifted(0, -3)), Rgb(0xFFC690), 0.5f);
 }
@@ -183,12 +188,8 @@ Canvas PaintHillNight() {
 
 Canvas PaintHillDusk() {
   HillLook look;
-  look.sky = {{0.0f, Rgb(0x241A4E)},
-              {0.3f, Rgb(0x4E2E72)},
-              {0.55f, Rgb(0xA04D7A)},
-              {0.72f, Rgb(0xE6805E)},
-              {0.8f, Rgb(0xFFB86A)},
-              {1.0f, Rgb(0xFFCF8A)}};
+  look.sky = {{0.0f, Rgb(0x241A4E)},  {0.3f, Rgb(0x4E2E72)}, {0.55f, Rgb(0xA04D7A)},
+              {0.72f, Rgb(0xE6805E)}, {0.8f, Rgb(0xFFB86A)}, {1.0f, Rgb(0xFFCF8A)}};
   look.sky_texture = 0.05f;
   look.star_count = 40;
   look.star_brightness = 0.7f;

@@ -54,8 +54,8 @@ void PaintItems(Canvas& items) {
   items.Fill(heart, Rgb(0xF2577A));
   items.Fill(EllipseMask({84, 24}, {5, 4}, -0.6f), Rgb(0xFFC2CF));
   // Speech bubble with three dots.
-  const Mask bubble = Unite(RoundedRect(136, 8, 248, 46, 14),
-                            PolygonMask({{156, 42}, {176, 42}, {150, 58}}));
+  const Mask bubble =
+      Unite(RoundedRect(136, 8, 248, 46, 14), PolygonMask({{156, 42}, {176, 42}, {150, 58}}));
   items.Fill(bubble, Rgb(0xFFFFFF));
   for (int i = 0; i < 3; ++i) items.Fill(CircleMask({174.0f + i * 18, 27}, 4), Rgb(0x8A7A9A));
   // Crescent moon.

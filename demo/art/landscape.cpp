@@ -48,16 +48,16 @@ Mask TreeSilhouette(const TreeShape& tree, Mask& crown) {
   crown = Mask(bounds);
   // Trunk, slightly bent, widening at the roots.
   const Vec2 fork{base.x + h * 0.04f, base.y - h * 0.45f};
-  silhouette.Accumulate(StrokeMask({base, {base.x - h * 0.02f, base.y - h * 0.25f}, fork},
-                                   h * 0.09f, h * 0.055f));
+  silhouette.Accumulate(
+      StrokeMask({base, {base.x - h * 0.02f, base.y - h * 0.25f}, fork}, h * 0.09f, h * 0.055f));
   silhouette.Accumulate(EllipseMask({base.x, base.y}, {h * 0.1f, h * 0.02f}));
   // Branches fanning out from the fork; each ends in a leaf cluster.
   struct Branch {
     float angle;  // from straight up, radians (negative = left)
     float length;
   };
-  const Branch branches[] = {{-0.95f, 0.42f}, {-0.45f, 0.5f}, {0.05f, 0.55f},
-                             {0.5f, 0.48f},   {0.95f, 0.4f}};
+  const Branch branches[] = {
+      {-0.95f, 0.42f}, {-0.45f, 0.5f}, {0.05f, 0.55f}, {0.5f, 0.48f}, {0.95f, 0.4f}};
   std::vector<Vec2> cluster_centres;
   for (const Branch& branch : branches) {
     const Vec2 direction{std::sin(branch.angle), -std::cos(branch.angle)};

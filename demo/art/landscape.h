@@ -27,7 +27,7 @@ struct GrassEdge {
 Mask GrassyGround(const GrassEdge& edge);
 
 struct TreeShape {
-  Vec2 base;        // where the trunk meets the ground
+  Vec2 base;  // where the trunk meets the ground
   float height = 150;
   std::uint32_t seed = 1;
 };

@@ -29,7 +29,9 @@ PixelBounds Cover(const PixelBounds& a, const PixelBounds& b) {
 }
 
 // Signed distance (negative inside) to coverage, anti-aliased over one pixel.
-float CoverageFromDistance(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float CoverageFromDistance(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 template <class DistanceFn>
 Mask MaskFromDistance(PixelBounds bounds, DistanceFn distance) {
@@ -91,8 +93,7 @@ Mask Mask::Blurred(int radius) const {
   if (radius <= 0 || empty()) return *this;
   constexpr int kPasses = 3;
   const int grow = radius * kPasses;
-  Mask blurred(
-      {bounds_.x0 - grow, bounds_.y0 - grow, bounds_.x1 + grow, bounds_.y1 + grow});
+  Mask blurred({bounds_.x0 - grow, bounds_.y0 - grow, bounds_.x1 + grow, bounds_.y1 + grow});
   const int width = blurred.bounds_.width();
   const int height = blurred.bounds_.height();
   for (int y = bounds_.y0; y < bounds_.y1; ++y) {
@@ -100,7 +101,8 @@ Mask Mask::Blurred(int radius) const {
   }
   std::vector<float> row;
   std::vector<float> transposed;
-  for (int pass = 0; pass < kPasses; ++pass) BoxBlurRows(blurred.coverage_, width, height, radius, row);
+  for (int pass = 0; pass < kPasses; ++pass)
+    BoxBlurRows(blurred.coverage_, width, height, radius, row);
   Transpose(blurred.coverage_, width, height, transposed);
   for (int pass = 0; pass < kPasses; ++pass) BoxBlurRows(transposed, height, width, radius, row);
   Transpose(transposed, height, width, blurred.coverage_);
@@ -159,10 +161,9 @@ Mask Subtract(const Mask& a, const Mask& b) {
 }
 
 Mask CircleMask(Vec2 centre, float radius) {
-  return MaskFromDistance(
-      BoundsAround(centre.x - radius - 1, centre.y - radius - 1, centre.x + radius + 1,
-                   centre.y + radius + 1),
-      [&](Vec2 p) { return Length(p - centre) - radius; });
+  return MaskFromDistance(BoundsAround(centre.x - radius - 1, centre.y - radius - 1,
+                                       centre.x + radius + 1, centre.y + radius + 1),
+                          [&](Vec2 p) { return Length(p - centre) - radius; });
 }
 
 Mask EllipseMask(Vec2 centre, Vec2 radii, float rotation) {
@@ -215,8 +216,8 @@ Mask PolygonMask(const std::vector<Vec2>& outline) {
     const int last = static_cast<int>(std::ceil((bottom.y - bounds.y0) * kSubRows - 0.5f));
     for (int sub = std::max(first, 0); sub < std::min(last, bounds.height() * kSubRows); ++sub) {
       const float y = bounds.y0 + (sub + 0.5f) / kSubRows;
-      const float x = std::clamp(top.x + (y - top.y) * slope - bounds.x0, 0.0f,
-                                 static_cast<float>(width));
+      const float x =
+          std::clamp(top.x + (y - top.y) * slope - bounds.x0, 0.0f, static_cast<float>(width));
       const int cell = static_cast<int>(x);
       const float fraction = x - cell;
       float* row = deltas.data() + static_cast<std::size_t>(sub / kSubRows) * (width + 2);
@@ -253,7 +254,8 @@ Mask StrokeMask(const std::vector<Vec2>& points, float start_width, float end_wi
   }
   const float total = std::max(distance_along.back(), 1e-3f);
   const float reach = std::max(start_width, end_width) / 2 + 1;
-  const PixelBounds bounds = BoundsAround(min_x - reach, min_y - reach, max_x + reach, max_y + reach);
+  const PixelBounds bounds =
+      BoundsAround(min_x - reach, min_y - reach, max_x + reach, max_y + reach);
   // Each segment only updates the pixels near it, so a long thin stroke (a wire across the
   // picture) costs its length, not its bounding box times its segment count.
   std::vector<float> distance(static_cast<std::size_t>(bounds.width()) * bounds.height(),
@@ -262,11 +264,10 @@ Mask StrokeMask(const std::vector<Vec2>& points, float start_width, float end_wi
     const Vec2 a = points[i];
     const Vec2 ab = points[i + 1] - a;
     const float length_squared = std::max(Dot(ab, ab), 1e-6f);
-    const PixelBounds near = Overlap(
-        bounds, BoundsAround(std::min(a.x, points[i + 1].x) - reach,
-                             std::min(a.y, points[i + 1].y) - reach,
-                             std::max(a.x, points[i + 1].x) + reach,
-                             std::max(a.y, points[i + 1].y) + reach));
+    const PixelBounds near = Overlap(bounds, BoundsAround(std::min(a.x, points[i + 1].x) - reach,
+                                                          std::min(a.y, points[i + 1].y) - reach,
+                                                          std::max(a.x, points[i + 1].x) + reach,
+                                                          std::max(a.y, points[i + 1].y) + reach));
     for (int y = near.y0; y < near.y1; ++y) {
       float* row = distance.data() + static_cast<std::size_t>(y - bounds.y0) * bounds.width();
       for (int x = near.x0; x < near.x1; ++x) {

@@ -122,10 +122,12 @@ Canvas PaintMina(Expression expression) {
                                     .QuadTo({kAxis, 340}, {112, 318})
                                     .QuadTo({106, 300}, {114, 286})
                                     .points());
-  const Mask hanging_end =
-      PolygonMask(Path({172, 312}).LineTo({206, 308}).QuadTo({216, 380}, {214, 440}).LineTo({184, 444})
-                      .QuadTo({182, 380}, {172, 312})
-                      .points());
+  const Mask hanging_end = PolygonMask(Path({172, 312})
+                                           .LineTo({206, 308})
+                                           .QuadTo({216, 380}, {214, 440})
+                                           .LineTo({184, 444})
+                                           .QuadTo({182, 380}, {172, 312})
+                                           .points());
   PaintCutOut(canvas, hanging_end, kScarf);
   ShadeEdge(canvas, hanging_end, kScarfShadow, 6, 0);
   for (const float y : {412.0f, 424.0f}) {
@@ -137,9 +139,9 @@ Canvas PaintMina(Expression expression) {
   }
   PaintCutOut(canvas, wrap, kScarf);
   ShadeEdge(canvas, wrap, kScarfShadow, 0, 8);
-  canvas.Fill(Intersect(wrap, StrokeMask(Path({118, 300}).QuadTo({kAxis, 320}, {204, 300}).points(),
-                                         2, 2)),
-              kScarfShadow);
+  canvas.Fill(
+      Intersect(wrap, StrokeMask(Path({118, 300}).QuadTo({kAxis, 320}, {204, 300}).points(), 2, 2)),
+      kScarfShadow);
 
   // Face, shaded on the right and under the fringe.
   PaintCutOut(canvas, face, kSkin);

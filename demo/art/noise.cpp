@@ -32,9 +32,10 @@ float ValueNoise(float x, float y, std::uint32_t seed) {
   float ty = y - fy;
   tx = tx * tx * (3 - 2 * tx);
   ty = ty * ty * (3 - 2 * ty);
-  const float top = HashUnit(ix, iy, seed) + (HashUnit(ix + 1, iy, seed) - HashUnit(ix, iy, seed)) * tx;
-  const float bottom =
-      HashUnit(ix, iy + 1, seed) + (HashUnit(ix + 1, iy + 1, seed) - HashUnit(ix, iy + 1, seed)) * tx;
+  const float top =
+      HashUnit(ix, iy, seed) + (HashUnit(ix + 1, iy, seed) - HashUnit(ix, iy, seed)) * tx;
+  const float bottom = HashUnit(ix, iy + 1, seed) +
+                       (HashUnit(ix + 1, iy + 1, seed) - HashUnit(ix, iy + 1, seed)) * tx;
   return top + (bottom - top) * ty;
 }
 
@@ -84,6 +85,8 @@ std::uint32_t Random::Next() {
   return (xorshifted >> rotation) | (xorshifted << ((32 - rotation) & 31));
 }
 
-float Random::Unit() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+float Random::Unit() {
+  return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
+}
 
 }  // namespace vrd::demo_art

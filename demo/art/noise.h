@@ -53,7 +53,8 @@ class SmoothField {
 // A small PCG-style generator.
 class Random {
  public:
-  explicit Random(std::uint64_t seed) : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+  explicit Random(std::uint64_t seed)
+      : state_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
 
   std::uint32_t Next();
   // Uniform in [0, 1).

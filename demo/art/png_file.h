@@ -12,7 +12,6 @@ namespace vrd::demo_art {
 enum class PngChannels { kRgb, kRgba };
 
 // Writes the canvas; returns an empty string on success, otherwise what went wrong.
-std::string WritePng(const std::filesystem::path& path, const Canvas& canvas,
-                     PngChannels channels);
+std::string WritePng(const std::filesystem::path& path, const Canvas& canvas, PngChannels channels);
 
 }  // namespace vrd::demo_art

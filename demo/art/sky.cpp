@@ -68,7 +68,8 @@ void PaintMilkyWay(Canvas& canvas, Vec2 from, Vec2 to, float half_width, float s
     const float lane = std::exp(-middle * middle) * std::clamp((dust - 0.35f) * 2.5f, 0.0f, 1.0f);
     const float brightness = profile * std::clamp(clumps * 1.6f - 0.35f, 0.0f, 1.0f);
     const float inner = across / (half_width * 0.4f);
-    return {brightness * (1.0f - 0.75f * lane), brightness * std::exp(-inner * inner) * (1.0f - lane)};
+    return {brightness * (1.0f - 0.75f * lane),
+            brightness * std::exp(-inner * inner) * (1.0f - lane)};
   };
   const SmoothField glow(width, height, 2, [&](float x, float y) { return light_at(x, y).glow; });
   const SmoothField core(width, height, 2, [&](float x, float y) { return light_at(x, y).core; });
@@ -86,8 +87,7 @@ void PaintMilkyWay(Canvas& canvas, Vec2 from, Vec2 to, float half_width, float s
 
 void PaintStars(Canvas& canvas, const StarField& field) {
   Random random(field.seed);
-  const Color tints[] = {Rgb(0xFFFFFF), Rgb(0xCFDBFF), Rgb(0xFFF1D6), Rgb(0xE4E9FF),
-                         Rgb(0xFFD9B8)};
+  const Color tints[] = {Rgb(0xFFFFFF), Rgb(0xCFDBFF), Rgb(0xFFF1D6), Rgb(0xE4E9FF), Rgb(0xFFD9B8)};
   for (int i = 0; i < field.count; ++i) {
     Vec2 position;
     if (random.Unit() < field.band_share) {
@@ -111,13 +111,14 @@ void PaintStars(Canvas& canvas, const StarField& field) {
     const float brightness = (0.25f + 0.9f * magnitude) * field.brightness * fade;
     if (brightness <= 0.01f) continue;
     canvas.AddGlow(position, 0.55f + 0.9f * magnitude, tint, brightness * 1.6f);
-    if (magnitude > 0.3f) canvas.AddGlow(position, 3.0f + 6.0f * magnitude, tint, brightness * 0.18f);
+    if (magnitude > 0.3f)
+      canvas.AddGlow(position, 3.0f + 6.0f * magnitude, tint, brightness * 0.18f);
     if (magnitude > 0.88f) {
       // The brightest few get faint cross-shaped spikes, like starlight through a lens.
       for (const Vec2 direction : {Vec2{1, 0}, Vec2{0, 1}}) {
         const float reach = 4.0f + 8.0f * magnitude;
         const Mask spike = Unite(StrokeMask({position - direction * reach, position}, 0.1f, 1.4f),
-                      StrokeMask({position, position + direction * reach}, 1.4f, 0.1f));
+                                 StrokeMask({position, position + direction * reach}, 1.4f, 0.1f));
         canvas.AddLight(spike, tint, 0.45f * brightness);
       }
     }
@@ -130,11 +131,10 @@ void PaintMeteor(Canvas& canvas, Vec2 head, Vec2 tail, float head_width, float s
   // Painted per pixel rather than from stroke pieces: overlapping pieces would add up into
   // beads along the streak.
   const float reach = head_width * 6.0f + 2.0f;
-  const PixelBounds bounds{
-      static_cast<int>(std::floor(std::min(head.x, tail.x) - reach)),
-      static_cast<int>(std::floor(std::min(head.y, tail.y) - reach)),
-      static_cast<int>(std::ceil(std::max(head.x, tail.x) + reach)),
-      static_cast<int>(std::ceil(std::max(head.y, tail.y) + reach))};
+  const PixelBounds bounds{static_cast<int>(std::floor(std::min(head.x, tail.x) - reach)),
+                           static_cast<int>(std::floor(std::min(head.y, tail.y) - reach)),
+                           static_cast<int>(std::ceil(std::max(head.x, tail.x) + reach)),
+                           static_cast<int>(std::ceil(std::max(head.y, tail.y) + reach))};
   Mask core(bounds);
   Mask glow(bounds);
   for (int y = bounds.y0; y < bounds.y1; ++y) {

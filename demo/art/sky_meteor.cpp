@@ -8,12 +8,10 @@ namespace vrd::demo_art {
 
 Canvas PaintSkyMeteor() {
   Canvas canvas(800, 600);
-  PaintSkyGradient(canvas,
-                   {{0.0f, Rgb(0x03061A)},
-                    {0.5f, Rgb(0x0E1448)},
-                    {0.85f, Rgb(0x262766)},
-                    {1.0f, Rgb(0x3E3478)}},
-                   0.1f, 4004);
+  PaintSkyGradient(
+      canvas,
+      {{0.0f, Rgb(0x03061A)}, {0.5f, Rgb(0x0E1448)}, {0.85f, Rgb(0x262766)}, {1.0f, Rgb(0x3E3478)}},
+      0.1f, 4004);
   const Vec2 band_from{0, 520};
   const Vec2 band_to{800, 60};
   PaintMilkyWay(canvas, band_from, band_to, 120, 0.42f, 4005);

@@ -62,9 +62,8 @@ Mask HairMask() {
   }
   // Close the cap along the fringe line above the eyes.
   Path fringe({240, 206});
-  const Vec2 locks[] = {{226, 156}, {218, 184}, {206, 146}, {192, 178}, {180, 142},
-                        {166, 176}, {152, 140}, {138, 174}, {126, 144}, {110, 180},
-                        {102, 150}, {88, 200}};
+  const Vec2 locks[] = {{226, 156}, {218, 184}, {206, 146}, {192, 178}, {180, 142}, {166, 176},
+                        {152, 140}, {138, 174}, {126, 144}, {110, 180}, {102, 150}, {88, 200}};
   Vec2 previous{240, 206};
   for (const Vec2& point : locks) {
     const Vec2 middle = Lerp(previous, point, 0.5f);
@@ -111,8 +110,10 @@ Canvas PaintSorato(Expression expression) {
               kShirtShadow);
   // Collar: two folded flaps pointing down the chest.
   for (const int side : {-1, 1}) {
-    const std::vector<Vec2> flap = {{kAxis + side * 18.0f, 290}, {kAxis + side * 58.0f, 300},
-                                    {kAxis + side * 40.0f, 352}, {kAxis + side * 24.0f, 318}};
+    const std::vector<Vec2> flap = {{kAxis + side * 18.0f, 290},
+                                    {kAxis + side * 58.0f, 300},
+                                    {kAxis + side * 40.0f, 352},
+                                    {kAxis + side * 24.0f, 318}};
     const Mask flap_mask = PolygonMask(flap);
     PaintCutOut(canvas, flap_mask, kJacketLight);
     ShadeEdge(canvas, flap_mask, kJacketShadow, 4, 4);
@@ -158,9 +159,9 @@ Canvas PaintSorato(Expression expression) {
   // A few strands of shine across the crown.
   for (int i = 0; i < 4; ++i) {
     const float from = 3.75f + i * 0.38f;
-    canvas.Fill(Intersect(StrokeMask(ArcPoints({kAxis, 152}, {66, 48}, from, from + 0.26f, 6), 2, 6),
-                          hair),
-                kHairShine, 0.65f);
+    canvas.Fill(
+        Intersect(StrokeMask(ArcPoints({kAxis, 152}, {66, 48}, from, from + 0.26f, 6), 2, 6), hair),
+        kHairShine, 0.65f);
   }
   return WithOutline(canvas, Rgb(0x1A1020), 1);
 }

@@ -15,12 +15,10 @@ namespace {
 constexpr int kSize = 600;
 
 void PaintSky(Canvas& canvas) {
-  PaintSkyGradient(canvas,
-                   {{0.0f, Rgb(0x050820)},
-                    {0.5f, Rgb(0x121A52)},
-                    {0.8f, Rgb(0x2C2C70)},
-                    {1.0f, Rgb(0x3A3378)}},
-                   0.1f, 5005);
+  PaintSkyGradient(
+      canvas,
+      {{0.0f, Rgb(0x050820)}, {0.5f, Rgb(0x121A52)}, {0.8f, Rgb(0x2C2C70)}, {1.0f, Rgb(0x3A3378)}},
+      0.1f, 5005);
   const Vec2 band_from{0, 430};
   const Vec2 band_to{600, 40};
   PaintMilkyWay(canvas, band_from, band_to, 95, 0.38f, 5006);
@@ -56,7 +54,7 @@ void PaintMina(Canvas& canvas) {
   canvas.Fill(StrokeMask({{296, 600}, {288, 510}, {276, 440}}, 28, 22), sleeve);
   canvas.Fill(StrokeMask({{290, 520}, {280, 450}}, 6, 4), Rgb(0xA8647C), 0.6f);
   canvas.Fill(EllipseMask({274, 418}, {10, 13}, -0.2f), skin);
-  canvas.Fill(StrokeMask({{272, 410}, {268, 386}}, 6, 5), skin);  // the pointing finger
+  canvas.Fill(StrokeMask({{272, 410}, {268, 386}}, 6, 5), skin);         // the pointing finger
   canvas.Fill(EllipseMask({277, 434}, {13, 6}, -0.15f), Rgb(0xF4ECDC));  // mitten-like cuff
 }
 
@@ -71,7 +69,8 @@ void PaintSorato(Canvas& canvas) {
   for (int i = 0; i < 17; ++i) {
     const float angle = 3.0f + 3.4f * i / 16.0f;
     const float radius = i % 2 ? 66.0f : 50.0f;
-    spikes.push_back({centre.x + radius * std::cos(angle), centre.y + radius * 0.9f * std::sin(angle)});
+    spikes.push_back(
+        {centre.x + radius * std::cos(angle), centre.y + radius * 0.9f * std::sin(angle)});
   }
   const Mask head = Unite(EllipseMask(centre, {54, 50}), PolygonMask(spikes));
   canvas.Fill(head, hair);
@@ -86,7 +85,9 @@ Canvas PaintStarEvent() {
 
   // Distant hill line and the tree, small, at the edge of the view.
   GrassEdge far_hill;
-  far_hill.top_at = [](float x) { return 470.0f - 40.0f * std::exp(-std::pow((x - 520) / 160, 2.0f)); };
+  far_hill.top_at = [](float x) {
+    return 470.0f - 40.0f * std::exp(-std::pow((x - 520) / 160, 2.0f));
+  };
   far_hill.x_from = -10;
   far_hill.x_to = kSize + 10;
   far_hill.bottom = kSize;

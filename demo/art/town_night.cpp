@@ -29,8 +29,8 @@ void PaintFarRooftops(Canvas& canvas, Random& random) {
     std::vector<Vec2> outline;
     const int kind = static_cast<int>(random.Next() % 3);
     if (kind == 0) {  // gable roof
-      outline = {{x, top + 18}, {x + width / 2, top}, {x + width, top + 18}, {x + width, 560},
-                 {x, 560}};
+      outline = {
+          {x, top + 18}, {x + width / 2, top}, {x + width, top + 18}, {x + width, 560}, {x, 560}};
     } else if (kind == 1) {  // flat roof with a water tank
       outline = {{x, top}, {x + width, top}, {x + width, 560}, {x, 560}};
       canvas.Fill(RectMask(x + width * 0.6f, top - 12, x + width * 0.85f, top), roof);
@@ -41,8 +41,7 @@ void PaintFarRooftops(Canvas& canvas, Random& random) {
     for (float wy = top + 26; wy < 500; wy += 16) {
       for (float wx = x + 6; wx < x + width - 8; wx += 12) {
         if (random.Unit() < 0.12f) {
-          canvas.Fill(RectMask(wx, wy, wx + 5, wy + 6), Mix(kWindowTop, kWindowBottom, 0.5f),
-                      0.8f);
+          canvas.Fill(RectMask(wx, wy, wx + 5, wy + 6), Mix(kWindowTop, kWindowBottom, 0.5f), 0.8f);
           canvas.AddGlow({wx + 2.5f, wy + 3}, 6, kWindowBottom, 0.06f);
         }
       }
@@ -59,8 +58,7 @@ struct House {
   Color wall;
 };
 
-void PaintWindow(Canvas& canvas, float x0, float y0, float x1, float y1, bool lit,
-                 bool curtain) {
+void PaintWindow(Canvas& canvas, float x0, float y0, float x1, float y1, bool lit, bool curtain) {
   const Color frame = Rgb(0x0E1126);
   canvas.Fill(RectMask(x0 - 3, y0 - 3, x1 + 3, y1 + 3), frame);
   if (lit) {
@@ -124,9 +122,9 @@ void PaintHouses(Canvas& canvas, Random& random) {
     });
     canvas.Fill(Subtract(roof_mask, roof_mask.Shifted(0, 2)), roof_edge, 0.8f);
     // Shadow of the eaves on the wall.
-    canvas.Fill(RectMask(house.left, house.wall_top + 14, house.right, house.wall_top + 24)
-                    .Blurred(3),
-                Rgb(0x0A0C1C), 0.5f);
+    canvas.Fill(
+        RectMask(house.left, house.wall_top + 14, house.right, house.wall_top + 24).Blurred(3),
+        Rgb(0x0A0C1C), 0.5f);
   }
 }
 
@@ -142,7 +140,8 @@ void PaintStreet(Canvas& canvas) {
   });
   canvas.Fill(RectMask(-5, 484, kWidth + 5, 490), Rgb(0x4A4E70));
   canvas.FillShaded(RectMask(-5, kStreetTop, kWidth + 5, kHeight + 5), [](float x, float y) {
-    const float grain = 0.92f + 0.16f * TiledGrain(static_cast<int>(x) + 13, static_cast<int>(y) + 7);
+    const float grain =
+        0.92f + 0.16f * TiledGrain(static_cast<int>(x) + 13, static_cast<int>(y) + 7);
     const float distance = (y - kStreetTop) / (kHeight - kStreetTop);
     return Scaled(Mix(Rgb(0x202238), Rgb(0x15162A), distance), grain);
   });
