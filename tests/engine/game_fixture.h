@@ -2,6 +2,7 @@
 // and scripts stored the way the engine reads them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,25 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A picture in the engine's compressed format, stored the plainest way: every
+// byte a literal of the dictionary stage (a control byte of 0 before each 8).
+inline Bytes StoredPicture(int width, int height, const Bytes& bgr) {
+  Bytes data;
+  for (std::size_t i = 0; i < bgr.size(); i += 8) {
+    data.push_back(0);
+    for (std::size_t k = i; k < std::min(bgr.size(), i + 8); ++k) data.push_back(bgr[k]);
+  }
+  Bytes entry(16, 0);
+  entry[3] = 3;
+  WriteLe32(entry.data() + 4, static_cast<std::uint32_t>(data.size()));
+  entry[12] = static_cast<std::uint8_t>(width);
+  entry[13] = static_cast<std::uint8_t>(width >> 8);
+  entry[14] = static_cast<std::uint8_t>(height);
+  entry[15] = static_cast<std::uint8_t>(height >> 8);
+  entry.insert(entry.end(), data.begin(), data.end());
+  return entry;
+}
 
 // Writes "mg_data.vrd" holding the given scripts (name, UTF-8 text lines).
 inline void WriteScenario(const std::filesystem::path& folder,

@@ -251,3 +251,45 @@ TEST(LayersTest, GoldenScenes) {
 
 }  // namespace
 }  // namespace vrd::render
+
+namespace vrd::render {
+namespace {
+
+// A scene played from a script over pictures stored in a picture archive.
+TEST(LayersTest, ScriptedSceneFromTheArchives) {
+  auto pattern = [](int width, int height, int seed, bool cut_to_disc) {
+    testing::Bytes bgr(static_cast<std::size_t>(width) * height * 3);
+    testing::Bytes mask(bgr.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+        const int dx = x - width / 2, dy = y - height / 3;
+        const bool inside = !cut_to_disc || dx * dx + dy * dy < (width / 2) * (width / 2);
+        for (int c = 0; c < 3; ++c) {
+          bgr[at + c] = inside ? static_cast<std::uint8_t>((x * (c + 1) + y * seed) & 0xFF) : 0;
+          mask[at + c] = inside ? 255 : 0;
+        }
+      }
+    }
+    return std::pair{bgr, mask};
+  };
+  const auto [background, unused] = pattern(800, 600, 1, false);
+  const auto [character, character_mask] = pattern(200, 600, 3, true);
+  testing::EngineFixture engine({{"MAIN", "*gra Abg\n*grb S00g\n*gra Bchr L\n*gra Bchr R 5\n=\n"}});
+  testing::WriteFile(engine.folder / "mg_gra.vrd",
+                     testing::ArchiveBytes({{"ABG", testing::StoredPicture(800, 600, background)},
+                                            {"BCHR", testing::StoredPicture(200, 600, character)},
+                                            {"MCHR", testing::StoredPicture(200, 600, character_mask)}},
+                                           false));
+  TForm1& form = engine.Start();
+  engine.Run(5000);
+  ASSERT_EQ(form.flags.wait_kind, 2);
+  EXPECT_EQ(form.values.table.S(23), kLayerLeft | kLayerRight);
+  EXPECT_EQ(form.screen.current_picture_names[kNameBackground], "S00g");
+  // The deferred solid background shows under both characters.
+  EXPECT_EQ(form.screen.pb.Row(590)[2], 255);
+  testing::ExpectGoldenFrame("scripted_two_characters_on_red", form.screen.pb);
+}
+
+}  // namespace
+}  // namespace vrd::render
