@@ -92,6 +92,13 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
   while (o < target) {
     if (in_size - i >= kGroupInputMargin && target - o >= kGroupOutputMargin) {
       unsigned control = in[i++];
+      if (control == 0) {
+        // Eight literals in a row, common in noisy pictures: one copy.
+        std::memcpy(out + o, in + i, 8);
+        i += 8;
+        o += 8;
+        continue;
+      }
       for (int item = 0; item < 8; ++item, control <<= 1) {
         if ((control & 0x80) == 0) {
           out[o++] = in[i++];
