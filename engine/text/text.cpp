@@ -1,6 +1,8 @@
 #include "engine/text/text.h"
 
 #include "engine/shell/tform1.h"
+#include "engine/text/glyphs.h"
+#include "engine/text/system_text.h"
 
 namespace vrd::text {
 
@@ -16,7 +18,9 @@ void TextStep(TForm1& form) {
   form.script.need_line = 1;
 }
 
-void AdvanceBlankRow(TForm1& form) { ++form.text.row; }
+void AdvanceBlankRow(TForm1& form) {
+  ++form.text.row;
+}
 
 void StartNewTextPage(TForm1& form) {
   form.text.column = 0;
@@ -29,8 +33,6 @@ void PrepareClickWait(TForm1& form) {}
 void AnimateClickWait(TForm1& form) {}
 void StartAutoWait(TForm1& form) {}
 void ClearPendingInsertText(TForm1& form) {}
-void CreateTextFont(TForm1& form) {}
-void ApplyTextFont(TForm1& form) {}
 void CloseBacklogLine(TForm1& form) {}
 void FilePageInHistory(TForm1& form) {}
 void ClearBacklog(TForm1& form) {}
@@ -45,10 +47,22 @@ void CommandWinClose(TForm1& form) {}
 void CommandSubtitle(TForm1& form) {}
 void CommandSetName(TForm1& form) {}
 
+void CreateTextFont(TForm1& form) {
+  InitGlyphRenderer(form);
+}
+
+void ApplyTextFont(TForm1& form) {
+  int points = form.config.font_size;
+  if (form.values.table.S(150) != 0) {
+    points = 28;
+  } else if (form.text.large_text) {
+    points = 30;
+  }
+  form.text.glyphs.canvas_pixel_height = PointsToPixels(points);
+}
+
 int CaptionWidth(TForm1& form, std::string_view caption, int height) {
-  // Until glyph metrics exist: half the height per byte, as a full-width
-  // character is two bytes and as wide as it is high.
-  return static_cast<int>(caption.size()) * height / 2;
+  return MeasureText(form, caption, height);
 }
 
 }  // namespace vrd::text

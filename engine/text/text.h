@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/render/picture.h"
+#include "engine/text/glyphs.h"
 
 namespace vrd {
 class TForm1;
@@ -21,6 +22,9 @@ struct TextState {
   // Whether the passage of the last "mark " was read before.
   bool current_text_read = false;
   render::Picture window_picture;  // the message window, pasted at y 400
+  // Large text (inline tag [2]): wider spacing and a larger canvas font.
+  bool large_text = false;
+  GlyphState glyphs;
 };
 
 // The per-script part of the text state, cleared when a script is entered.
@@ -35,7 +39,10 @@ void PrepareClickWait(TForm1& form);
 void AnimateClickWait(TForm1& form);
 void StartAutoWait(TForm1& form);
 void ClearPendingInsertText(TForm1& form);
+// The glyph renderer of start-up: face, working pictures, cache, colour.
 void CreateTextFont(TForm1& form);
+// The size of text drawn outside the glyph cells: 28 points in full-screen
+// text mode, 30 with large text, else the settings' size.
 void ApplyTextFont(TForm1& form);
 
 void CloseBacklogLine(TForm1& form);

@@ -111,7 +111,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     return kExitFailure;
   }
 
-  const EntryKind kind = KindForArchive(options.archive, layout);
+  const EntryKind kind = options.kind.value_or(KindForArchive(options.archive, layout));
   const std::string archive_name = options.archive.filename().string();
   FileNameAllocator file_names;
   std::vector<ListedEntry> listed;
@@ -134,6 +134,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
       continue;
     }
     std::string extension;
+    std::vector<CompanionFile> companions;
     if (options.decode) {
       if (auto decoded = DecodeEntry(kind, *data, label)) {
         if (!*decoded) {
@@ -142,6 +143,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
         }
         extension = (*decoded)->extension;
         *data = std::move((*decoded)->bytes);
+        companions = std::move((*decoded)->companions);
       }
     }
     const std::string file_name = file_names.Claim(*base_name, extension);
@@ -149,6 +151,22 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
       report(written.error());
       continue;
     }
+    // Companions are found again by name beside the file (M01.wav, M01.loop).
+    bool companions_written = true;
+    for (const CompanionFile& companion : companions) {
+      const std::string wanted =
+          fs::path(file_name).replace_extension(companion.extension).string();
+      const std::string claimed =
+          file_names.Claim(fs::path(wanted).replace_extension().string(), companion.extension);
+      auto written = claimed == wanted
+                         ? WriteWholeFile(options.output_dir / wanted, companion.bytes)
+                         : Status(Error{wanted + ": the name is taken by another entry"});
+      if (!written) {
+        report(written.error());
+        companions_written = false;
+      }
+    }
+    if (!companions_written) continue;
     listed.push_back({*base_name, file_name});
   }
 
@@ -182,6 +200,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
 int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
   const IndexLayout layout = options.layout.value_or(
       options.name_width ? IndexLayout::Variable : LayoutForArchive(options.archive));
+  const EntryKind kind = options.kind.value_or(KindForArchive(options.archive, layout));
   auto inputs = CollectPackInputs(options);
   if (!inputs) {
     err << kPrefix << inputs.error() << "\n";
@@ -209,7 +228,8 @@ int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
     }
     const std::string extension = input.file.extension().string();
     if (options.encode) {
-      if (auto encoded = EncodeFile(extension, *stored_name, *contents, input.file.string())) {
+      if (auto encoded = EncodeFile(extension, *stored_name, *contents, {kind, input.file},
+                                    input.file.string())) {
         if (!*encoded) {
           report(encoded->error());
           continue;
@@ -223,6 +243,10 @@ int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
     } else if (layout == IndexLayout::Fixed && EqualsIgnoringAsciiCase(extension, ".txt")) {
       err << kPrefix << "warning: " << input.file.string()
           << " is stored as it is; --encode stores text as a script\n";
+    } else if ((kind == EntryKind::Music || kind == EntryKind::Effect) &&
+               EqualsIgnoringAsciiCase(extension, ".wav")) {
+      err << kPrefix << "warning: " << input.file.string()
+          << " is stored as it is; --encode stores WAV files as WADY sounds\n";
     }
     entries.push_back({std::move(*stored_name), std::move(*contents)});
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/archive/archive_index.h"
+#include "tools/vrdtool/entry_codecs.h"
 
 namespace vrd::tool {
 
@@ -26,6 +27,7 @@ struct ExtractOptions {
   std::vector<std::string> names{};  // UTF-8; empty: every entry
   bool decode = false;
   std::optional<archive::IndexLayout> layout{};
+  std::optional<EntryKind> kind{};  // default: by the archive's file name
 };
 
 struct PackOptions {
@@ -33,6 +35,7 @@ struct PackOptions {
   std::optional<archive::IndexLayout> layout{};  // default: by name, or variable with a width
   std::optional<int> name_width{};
   bool encode = false;
+  std::optional<EntryKind> kind{};                   // default: by the archive's file name
   std::vector<std::filesystem::path> files{};        // either files ...
   std::optional<std::filesystem::path> list_file{};  // ... or an entry list
 };

@@ -6,6 +6,7 @@
 #include "tools/vrdtool/picture_mask.h"
 #include "tools/vrdtool/png_file.h"
 #include "tools/vrdtool/script_text.h"
+#include "tools/vrdtool/sound_codecs.h"
 
 namespace vrd::tool {
 namespace {
@@ -13,14 +14,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Entries = std::vector<EncodedEntry>;
 
-Result<Bytes> ScriptToText(std::span<const std::uint8_t> stored, std::string_view label) {
+Result<DecodedEntry> ScriptToText(std::span<const std::uint8_t> stored, std::string_view label) {
   auto text = DecodeScript(stored, label);
   if (!text) return Error{text.error()};
-  return Bytes(text->begin(), text->end());
+  return DecodedEntry{".txt", Bytes(text->begin(), text->end()), {}};
 }
 
 Result<Entries> TextToScript(std::string_view name, std::span<const std::uint8_t> contents,
-                             std::string_view label) {
+                             const EncodeSource&, std::string_view label) {
   auto script = EncodeScript(
       std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()), label);
   if (!script) return Error{script.error()};
@@ -29,19 +30,26 @@ Result<Entries> TextToScript(std::string_view name, std::span<const std::uint8_t
 
 // Damaged pictures are refused rather than written half black, so that an
 // author learns about them.
-Result<Bytes> PictureToPng(std::span<const std::uint8_t> stored, std::string_view label) {
+Result<DecodedEntry> PictureToPng(std::span<const std::uint8_t> stored, std::string_view label) {
   const auto decoded = archive::DecodePicture(stored);
   if (!decoded) return Error{std::string(label) + ": not a picture the engine can decode"};
   if (!decoded->complete) return Error{std::string(label) + ": the picture data is damaged"};
-  return WritePng(decoded->picture, label);
+  auto png = WritePng(decoded->picture, label);
+  if (!png) return Error{png.error()};
+  return DecodedEntry{".png", std::move(*png), {}};
 }
 
-Result<Bytes> JpegAsIs(std::span<const std::uint8_t> stored, std::string_view) {
-  return Bytes(stored.begin(), stored.end());
+template <const char* kExtension>
+Result<DecodedEntry> AsIs(std::span<const std::uint8_t> stored, std::string_view) {
+  return DecodedEntry{kExtension, Bytes(stored.begin(), stored.end()), {}};
 }
+
+constexpr char kJpg[] = ".jpg";
+constexpr char kOgg[] = ".ogg";
+constexpr char kWav[] = ".wav";
 
 Result<Entries> PngToPicture(std::string_view name, std::span<const std::uint8_t> contents,
-                             std::string_view label) {
+                             const EncodeSource&, std::string_view label) {
   auto png = ReadPng(contents, label);
   if (!png) return Error{png.error()};
   // The engine blends the last few pixels of each row of a slot picture as if
@@ -68,29 +76,34 @@ Result<Entries> PngToPicture(std::string_view name, std::span<const std::uint8_t
 
 struct Decoder {
   EntryKind kind;
-  std::string_view extension;
-  Result<Bytes> (*decode)(std::span<const std::uint8_t>, std::string_view);
+  Result<DecodedEntry> (*decode)(std::span<const std::uint8_t>, std::string_view);
 };
 
 struct Encoder {
+  std::optional<EntryKind> kind;  // nullopt: into any archive
   std::string_view extension;
-  Result<Entries> (*encode)(std::string_view, std::span<const std::uint8_t>, std::string_view);
+  Result<Entries> (*encode)(std::string_view, std::span<const std::uint8_t>, const EncodeSource&,
+                            std::string_view);
 };
 
 constexpr Decoder kDecoders[] = {
-    {EntryKind::Scenario, ".txt", ScriptToText},
-    {EntryKind::Picture, ".png", PictureToPng},
-    {EntryKind::JpegPicture, ".jpg", JpegAsIs},
+    {EntryKind::Scenario, ScriptToText},  {EntryKind::Picture, PictureToPng},
+    {EntryKind::JpegPicture, AsIs<kJpg>}, {EntryKind::Music, MusicToWav},
+    {EntryKind::Effect, EffectToWav},     {EntryKind::Voice, AsIs<kOgg>},
+    {EntryKind::Wave, AsIs<kWav>},
 };
 
-// JPEG files have no row: they are stored as they are.
+// JPEG and Ogg files have no row: they are stored as they are; so are WAV
+// files for the wave archives, which the engine only checks names in.
 constexpr Encoder kEncoders[] = {
-    {".txt", TextToScript},
-    {".png", PngToPicture},
+    {std::nullopt, ".txt", TextToScript},       {std::nullopt, ".png", PngToPicture},
+    {EntryKind::Music, ".wav", WavToMusic},     {EntryKind::Effect, ".wav", WavToEffect},
+    {EntryKind::Voice, ".wav", RefuseWavVoice},
 };
 
-bool IsPictureVolume(std::string_view file_name) {
-  return StartsWithIgnoringAsciiCase(file_name, "mg_gra") && file_name.size() >= 10 &&
+// "mg_gra.vrd", "mg_gra2.vrd", ...: the prefix, anything, ".vrd".
+bool IsVolumeOf(std::string_view file_name, std::string_view prefix) {
+  return StartsWithIgnoringAsciiCase(file_name, prefix) && file_name.size() >= prefix.size() + 4 &&
          EqualsIgnoringAsciiCase(file_name.substr(file_name.size() - 4), ".vrd");
 }
 
@@ -100,7 +113,11 @@ EntryKind KindForArchive(const std::filesystem::path& archive, archive::IndexLay
   if (layout == archive::IndexLayout::Fixed) return EntryKind::Scenario;
   const std::string file_name = archive.filename().string();
   if (EqualsIgnoringAsciiCase(file_name, "mg_gjp.vrd")) return EntryKind::JpegPicture;
-  if (IsPictureVolume(file_name)) return EntryKind::Picture;
+  if (EqualsIgnoringAsciiCase(file_name, "mg_bgm.vrd")) return EntryKind::Music;
+  if (IsVolumeOf(file_name, "mg_gra")) return EntryKind::Picture;
+  if (IsVolumeOf(file_name, "mg_se")) return EntryKind::Effect;
+  if (IsVolumeOf(file_name, "mg_ogg")) return EntryKind::Voice;
+  if (IsVolumeOf(file_name, "mg_wav")) return EntryKind::Wave;
   return EntryKind::Other;
 }
 
@@ -108,10 +125,7 @@ std::optional<Result<DecodedEntry>> DecodeEntry(EntryKind kind,
                                                 std::span<const std::uint8_t> stored,
                                                 std::string_view label) {
   for (const Decoder& decoder : kDecoders) {
-    if (decoder.kind != kind) continue;
-    auto bytes = decoder.decode(stored, label);
-    if (!bytes) return Result<DecodedEntry>(Error{bytes.error()});
-    return Result<DecodedEntry>(DecodedEntry{std::string(decoder.extension), std::move(*bytes)});
+    if (decoder.kind == kind) return decoder.decode(stored, label);
   }
   return std::nullopt;
 }
@@ -119,10 +133,12 @@ std::optional<Result<DecodedEntry>> DecodeEntry(EntryKind kind,
 std::optional<Result<std::vector<EncodedEntry>>> EncodeFile(std::string_view extension,
                                                             std::string_view entry_name,
                                                             std::span<const std::uint8_t> contents,
+                                                            const EncodeSource& source,
                                                             std::string_view label) {
   for (const Encoder& encoder : kEncoders) {
+    if (encoder.kind && *encoder.kind != source.kind) continue;
     if (EqualsIgnoringAsciiCase(encoder.extension, extension)) {
-      return encoder.encode(entry_name, contents, label);
+      return encoder.encode(entry_name, contents, source, label);
     }
   }
   return std::nullopt;

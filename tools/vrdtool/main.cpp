@@ -16,10 +16,11 @@ using namespace vrd::tool;
 
 constexpr std::string_view kListUsage = "usage: vrdtool list ARCHIVE [--fixed | --variable]\n";
 constexpr std::string_view kExtractUsage =
-    "usage: vrdtool extract ARCHIVE -o DIR [NAME...] [--decode] [--fixed | --variable]\n";
+    "usage: vrdtool extract ARCHIVE -o DIR [NAME...] [--decode [--sound KIND]]\n"
+    "                       [--fixed | --variable]\n";
 constexpr std::string_view kPackUsage =
-    "usage: vrdtool pack ARCHIVE [--fixed | --variable | --name-width W] [--encode]\n"
-    "                    (FILE... | --list LIST)\n";
+    "usage: vrdtool pack ARCHIVE [--fixed | --variable | --name-width W]\n"
+    "                    [--encode [--sound KIND]] (FILE... | --list LIST)\n";
 
 constexpr std::string_view kHelp = R"(vrdtool - list, extract and pack vrd archives
 
@@ -27,7 +28,8 @@ Commands:
   vrdtool list ARCHIVE [--fixed | --variable]
       One line per entry in index order: NAME<TAB>OFFSET<TAB>SIZE.
 
-  vrdtool extract ARCHIVE -o DIR [NAME...] [--decode] [--fixed | --variable]
+  vrdtool extract ARCHIVE -o DIR [NAME...] [--decode [--sound KIND]]
+                  [--fixed | --variable]
       Writes every entry, or only the NAMEs given (ignoring case), into DIR
       (created if needed). Each entry becomes a file named as the entry is
       stored, case kept, without an extension. With --decode, entries that
@@ -35,7 +37,12 @@ Commands:
       fixed-layout archive) become UTF-8 text NAME.txt; pictures of the
       picture volumes (mg_gra*.vrd) become RGB PNGs NAME.png (damaged ones
       are refused); JPEG pictures of mg_gjp.vrd are written as they are as
-      NAME.jpg; all other entries are written as they are. Entries named the same (ignoring case) get NAME~2,
+      NAME.jpg; WADY sounds of mg_bgm.vrd (music) and mg_se*.vrd (effects)
+      become 16-bit PCM NAME.wav (damaged ones are refused), a music track
+      whose loop does not start at its beginning also NAME.loop; Ogg voices
+      of mg_ogg*.vrd become NAME.ogg and the waves of mg_wav*.vrd NAME.wav,
+      both as they are; all other entries are written as they are.
+      Entries named the same (ignoring case) get NAME~2,
       NAME~3, ... Entries whose names are not safe file names (empty, starting
       with '.' or a space, holding / \ : * ? " < > | or control characters)
       are refused with a message and not written.
@@ -43,8 +50,8 @@ Commands:
       entry in index order, which `pack --list` reads back so that the new
       archive has the same names in the same order.
 
-  vrdtool pack ARCHIVE [--fixed | --variable | --name-width W] [--encode]
-               (FILE... | --list LIST)
+  vrdtool pack ARCHIVE [--fixed | --variable | --name-width W]
+               [--encode [--sound KIND]] (FILE... | --list LIST)
       Writes ARCHIVE from the FILEs in the given order, entry data right after
       the index. An entry's name is its file's name without the extension,
       case kept. With --list, names and files come from an entry list (FILE
@@ -52,12 +59,25 @@ Commands:
       scenario scripts and .png files (8-bit RGB or RGBA; palette and grey
       are expanded) become compressed pictures; an RGBA slot picture
       BNAME.png also gives its mask entry MNAME (alpha as grey, 255 opaque)
-      right after it. JPEG files and every other file are stored as they are. Names longer than
+      right after it. WAV files (16-bit PCM, mono or stereo) become WADY
+      sounds: in mg_bgm.vrd byte-coded music (at most 44100 Hz, at least 4
+      seconds; the loop starts at the sample frame written as a number in
+      NAME.loop beside NAME.wav, or at 0 without one, and must last at least
+      1 second), in mg_se*.vrd block-coded effects; in mg_wav*.vrd they are
+      stored as they are, and mg_ogg*.vrd takes only Ogg files. The encoders
+      search for the codes that decode closest to the WAV, not just the
+      nearest delta. JPEG, Ogg and every other file are stored as they are.
+      Names longer than
       the name field (15 bytes in the fixed layout, W-1 in the variable one)
       are refused; duplicate names are stored with a warning (the engine reads
       the first). The variable layout's name width defaults to the longest
       name plus one, at least 16. ARCHIVE is replaced only once the whole new
       archive is written; on any failure it is left as it was.
+
+Sound kinds: an archive's name says what its WAV files become and its WADY
+entries are decoded as (mg_bgm.vrd music, mg_se*.vrd effects); --sound music
+or --sound effects says it for any other archive (animation sounds are
+music-coded) and overrides the name.
 
 Layouts: mg_data.vrd and mg_data2.vrd (any case) use the fixed layout, every
 other archive the variable one; --fixed and --variable override this.
@@ -95,6 +115,21 @@ class Arguments {
 
 bool IsHelp(std::string_view arg) {
   return arg == "-h" || arg == "--help";
+}
+
+// --sound music|effects; nullopt: not that option. The string is an error.
+std::optional<std::string> TakeSoundKind(std::string_view arg, Arguments& args,
+                                         std::optional<EntryKind>& kind) {
+  if (arg != "--sound") return std::nullopt;
+  const auto value = args.Value();
+  if (value == "music") {
+    kind = EntryKind::Music;
+  } else if (value == "effects") {
+    kind = EntryKind::Effect;
+  } else {
+    return std::string("--sound needs music or effects");
+  }
+  return std::string();
 }
 
 // --fixed / --variable; returns false when the argument is neither.
@@ -144,6 +179,8 @@ int ParseExtract(Arguments args) {
         has_output = true;
       } else if (arg == "--decode") {
         options.decode = true;
+      } else if (const auto sound = TakeSoundKind(arg, args, options.kind)) {
+        if (!sound->empty()) return UsageError(*sound, kExtractUsage);
       } else if (!TakeLayout(arg, options.layout)) {
         return UsageError("unknown option " + std::string(arg), kExtractUsage);
       }
@@ -170,6 +207,8 @@ int ParsePack(Arguments args) {
         options_ended = true;
       } else if (arg == "--encode") {
         options.encode = true;
+      } else if (const auto sound = TakeSoundKind(arg, args, options.kind)) {
+        if (!sound->empty()) return UsageError(*sound, kPackUsage);
       } else if (arg == "--list") {
         const auto value = args.Value();
         if (!value) return UsageError("--list needs a LIST file", kPackUsage);

@@ -1,0 +1,43 @@
+#include "engine/text/glyph_cell.h"
+
+#include <cstddef>
+
+namespace vrd::text {
+
+bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell& cell) {
+  const long padded_row = (static_cast<long>(glyph.width) + 3) / 4 * 4;
+  const long size = padded_row * glyph.rows;
+  if (glyph.width <= 0 || glyph.rows <= 0 || size >= kCellBytes) return false;
+  if (glyph.coverage.size() < static_cast<std::size_t>(glyph.width) * glyph.rows) return false;
+  cell.fill(0);
+  const int first_row = 2 + (ascent - glyph.top);
+  for (int r = 0; r < glyph.rows; ++r) {
+    const int row = first_row + r;
+    if (row < 0 || row >= kCellHeight) continue;
+    for (int c = 0; c < glyph.width; ++c) {
+      const int column = glyph.left + c;
+      if (column < 0 || column >= kCellWidth) continue;
+      const std::uint8_t coverage =
+          glyph.coverage[static_cast<std::size_t>(r) * glyph.width + static_cast<std::size_t>(c)];
+      cell[static_cast<std::size_t>(row * kCellWidth + column)] =
+          LevelToMask(CoverageLevel(coverage));
+    }
+  }
+  return true;
+}
+
+void BlurShadow(const GlyphCell& cell, GlyphCell& shadow) {
+  shadow.fill(0);
+  auto at = [&cell](int row, int column) {
+    return static_cast<int>(cell[static_cast<std::size_t>(row * kCellWidth + column)]);
+  };
+  for (int i = 1; i <= kCellHeight - 2; ++i) {
+    for (int j = 1; j <= kCellWidth - 2; ++j) {
+      const int sum = at(i - 1, j) + at(i, j - 1) + at(i, j + 1) + at(i + 1, j);
+      shadow[static_cast<std::size_t>((i + 1) * kCellWidth + j)] =
+          static_cast<std::uint8_t>(sum >> 2);
+    }
+  }
+}
+
+}  // namespace vrd::text
