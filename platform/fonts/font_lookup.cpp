@@ -83,7 +83,16 @@ void AddUnique(std::vector<FontFile>& files, std::optional<FontFile> file) {
 
 }  // namespace
 
+// GCC announces AddressSanitizer with a macro, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VRD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VRD_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(VRD_ADDRESS_SANITIZER)
 // fontconfig (2.14) loses a few hundred bytes once per process while parsing
 // its configuration files; the leak checker would fail every program that
 // looks up a font. Defined here so that exactly those programs carry it.
