@@ -36,6 +36,37 @@ Picture PhotoLike() {
   return picture;
 }
 
+// A painted scene like the game's own backgrounds: a sky gradient, soft
+// clouds of smooth value noise, a dark hill, and one level of film grain.
+Picture Painted() {
+  Picture picture;
+  picture.Resize(800, 600);
+  std::mt19937 random(7);
+  constexpr int kCell = 64;
+  std::vector<int> lattice((800 / kCell + 2) * (600 / kCell + 2));
+  for (int& v : lattice) v = static_cast<int>(random() % 96);
+  const int columns = 800 / kCell + 2;
+  auto cloud = [&](int x, int y) {
+    const int cx = x / kCell, cy = y / kCell, fx = x % kCell, fy = y % kCell;
+    const int a = lattice[cy * columns + cx], b = lattice[cy * columns + cx + 1];
+    const int c = lattice[(cy + 1) * columns + cx], d = lattice[(cy + 1) * columns + cx + 1];
+    const int top = a * (kCell - fx) + b * fx, bottom = c * (kCell - fx) + d * fx;
+    return (top * (kCell - fy) + bottom * fy) / (kCell * kCell);
+  };
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      std::uint8_t* pixel = picture.Row(y) + x * 3;
+      const bool hill = y > 420 + (x - 400) * (x - 400) / 2000;
+      const int grain = static_cast<int>(random() % 3) - 1;
+      const int light = hill ? 20 : cloud(x, y) / 2;
+      pixel[0] = static_cast<std::uint8_t>(std::clamp((hill ? 40 : 150 - y / 6) + light + grain, 0, 255));
+      pixel[1] = static_cast<std::uint8_t>(std::clamp((hill ? 50 : 60 + y / 10) + light + grain, 0, 255));
+      pixel[2] = static_cast<std::uint8_t>(std::clamp((hill ? 30 : 40 + y / 5) + light / 2 + grain, 0, 255));
+    }
+  }
+  return picture;
+}
+
 Picture Flat() {
   Picture picture;
   picture.Resize(800, 600);
@@ -83,7 +114,7 @@ struct StoredForms {
 };
 
 const StoredForms& Forms(int which) {
-  static const StoredForms forms[2] = {
+  static const StoredForms forms[3] = {
       [] {
         const Picture p = PhotoLike();
         return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
@@ -92,12 +123,17 @@ const StoredForms& Forms(int which) {
         const Picture p = Flat();
         return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
       }(),
+      [] {
+        const Picture p = Painted();
+        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+      }(),
   };
   return forms[which];
 }
 
 const char* Name(int which) {
-  return which == 0 ? "photo" : "flat";
+  static const char* const kNames[] = {"photo with grain", "flat", "painted"};
+  return kNames[which];
 }
 
 void Report(benchmark::State& state, const Bytes& stored) {
@@ -111,20 +147,20 @@ void BM_DecodeCompressed(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vrd::archive::DecodePicture(stored));
   Report(state, stored);
 }
-BENCHMARK(BM_DecodeCompressed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeCompressed)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeJpeg90(benchmark::State& state) {
   const Bytes& stored = Forms(static_cast<int>(state.range(0))).jpeg;
   for (auto _ : state) benchmark::DoNotOptimize(vrd::archive::DecodeJpeg(stored));
   Report(state, stored);
 }
-BENCHMARK(BM_DecodeJpeg90)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeJpeg90)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePng(benchmark::State& state) {
   const Bytes& stored = Forms(static_cast<int>(state.range(0))).png;
   for (auto _ : state) benchmark::DoNotOptimize(vrd::tool::ReadPng(stored, ""));
   Report(state, stored);
 }
-BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
