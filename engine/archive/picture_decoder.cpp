@@ -91,19 +91,20 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
   std::size_t o = 0;
   while (o < target) {
     if (in_size - i >= kGroupInputMargin && target - o >= kGroupOutputMargin) {
-      unsigned control = in[i++];
-      if (control == 0) {
-        // Eight literals in a row, common in noisy pictures: one copy.
+      // The control byte's bits, literal (0) or match (1), from the top.
+      // Runs of literals are copied in one go: the count of leading zero bits
+      // (capped by a sentinel at the group's end) says how many there are.
+      std::uint32_t control = static_cast<std::uint32_t>(in[i++]) << 24;
+      int items = 8;
+      for (;;) {
+        const int literals = __builtin_clz(control | (1u << (31 - items)));
         std::memcpy(out + o, in + i, 8);
-        i += 8;
-        o += 8;
-        continue;
-      }
-      for (int item = 0; item < 8; ++item, control <<= 1) {
-        if ((control & 0x80) == 0) {
-          out[o++] = in[i++];
-          continue;
-        }
+        i += static_cast<std::size_t>(literals);
+        o += static_cast<std::size_t>(literals);
+        items -= literals;
+        if (items == 0) break;
+        control <<= literals + 1;
+        --items;
         const unsigned u = in[i++];
         std::size_t distance;
         std::size_t length;
@@ -115,6 +116,7 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
             Copy16(out + o + 32, in + i + 32);
             i += length;
             o += length;
+            if (items == 0) break;
             continue;
           }
           distance = (u >> 2) + 1;
@@ -133,6 +135,7 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
         if (distance > o) return {o, false};
         CopyMatch(out + o, distance, length);
         o += length;
+        if (items == 0) break;
       }
       continue;
     }

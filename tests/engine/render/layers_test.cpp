@@ -288,7 +288,8 @@ TEST(LayersTest, ScriptedSceneFromTheArchives) {
   EXPECT_EQ(form.screen.current_picture_names[kNameBackground], "S00g");
   // The deferred solid background shows under both characters.
   EXPECT_EQ(form.screen.pb.Row(590)[2], 255);
-  testing::ExpectGoldenFrame("scripted_two_characters_on_red", form.screen.pb);
+  // The composed layers, without what the text layer draws over them.
+  testing::ExpectGoldenFrame("scripted_two_characters_on_red", form.screen.composite);
 }
 
 }  // namespace
