@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/input.h"
+#include "platform/sound_device.h"
 
 namespace vrd::platform {
 
@@ -118,6 +119,8 @@ class Platform {
 
   // Whether a sound output device exists.
   virtual bool HasSoundOutput() = 0;
+  // The sound output; without a device, one whose Available() is false.
+  virtual SoundDevice& Sound() = 0;
 
  protected:
   // Implementations dispatch queued input to the sink.

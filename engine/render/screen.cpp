@@ -17,7 +17,7 @@ void AllocateScreenPictures(Screen& screen) {
 }
 
 void CreateSystemPictures(TForm1& form) {
-  // Filled in with the picture decoder and the message window.
+  text::CreateMessageWindowPictures(form);
 }
 
 void PresentPB(TForm1& form) { form.platform.Present(form.screen.pb.View()); }

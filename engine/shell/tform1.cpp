@@ -302,8 +302,15 @@ void TForm1::PBMouseDown(platform::MouseButton button, platform::ShiftState, int
   // a click.
   if (button != platform::MouseButton::Left) return;
   if (flags.effect_busy) {
+    if (config.cv_through == 0) sound::StopVoice(*this);
     flags.abort_request = 1;
     return;
+  }
+  // A second click soon after the one that passed a wait does not cut the
+  // voice the new line started.
+  if (!flags.modal_busy && flags.confirm_pending == 0 && flags.wait_kind != 4 &&
+      flags.click_guard < 3 && config.cv_through == 0) {
+    sound::StopVoice(*this);
   }
   if (flags.choice_wait != 0) {
     if (flags.click_guard > 0 || flags.modal_busy) return;

@@ -1,20 +1,169 @@
 #include "engine/sound/sound.h"
 
+#include <algorithm>
+
+#include "engine/archive/archive_index.h"
+#include "engine/sound/ogg_voice.h"
+#include "engine/sound/wady.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::sound {
 
-// Filled in with the sound channels and streamed music.
-void StartSoundSystem(TForm1& form) { form.sound.started = true; }
-bool IsVoicePlaying(TForm1& form) { return false; }
-void RefillMusic(TForm1& form) {}
-void StopMusic(TForm1& form) {}
-void ApplyVolumes(TForm1& form) {}
-void PlaySoundByName(TForm1& form, std::string_view name) {}
-void CommandMusic(TForm1& form, std::string_view arguments) {}
-void CommandVoice(TForm1& form, std::string_view arguments) {}
-void CommandSe(TForm1& form, std::string_view arguments) {}
-void CommandSeLoop(TForm1& form, std::string_view arguments) {}
-void StopLoopingEffect(TForm1& form) {}
+namespace {
+
+platform::SoundDevice& Device(TForm1& form) { return form.platform.Sound(); }
+
+void StartInSlot(TForm1& form, int slot, const DecodedWave& wave, bool looping) {
+  StopSlot(form, slot);
+  const auto channels = static_cast<std::size_t>(wave.format.channels);
+  if (channels == 0 || wave.samples.size() < channels) return;
+  platform::SoundDevice& device = Device(form);
+  const platform::SoundBufferId id = device.CreateBuffer(
+      {wave.format.channels, wave.format.rate}, wave.samples.size() / channels);
+  if (id == platform::kNoSoundBuffer) return;
+  device.WriteBuffer(id, 0, wave.samples);
+  device.SetPlayPosition(id, 0);
+  device.SetVolume(id, SlotVolume(form, slot));
+  device.Play(id, looping);
+  form.sound.slots[static_cast<std::size_t>(slot)] = id;
+}
+
+void PlayVoiceEntry(TForm1& form, std::span<const std::uint8_t> entry) {
+  const auto voice = DecodeOggVoice(entry);
+  if (voice) StartInSlot(form, kVoiceSlot, *voice, /*looping=*/false);
+}
+
+void PlayEffectEntry(TForm1& form, std::span<const std::uint8_t> entry, int slot) {
+  const auto effect = DecodeWadyEffect(entry);
+  if (effect) StartInSlot(form, slot, *effect, /*looping=*/slot == kLoopingEffectSlot);
+}
+
+}  // namespace
+
+void StopSlot(TForm1& form, int slot) {
+  platform::SoundBufferId& id = form.sound.slots[static_cast<std::size_t>(slot)];
+  if (id == platform::kNoSoundBuffer) return;
+  platform::SoundDevice& device = Device(form);
+  if (device.IsPlaying(id)) device.Stop(id);
+  device.ReleaseBuffer(id);
+  id = platform::kNoSoundBuffer;
+}
+
+int SlotVolume(const TForm1& form, int slot) {
+  const shell::Configuration& config = form.config;
+  switch (slot) {
+    case kVoiceSlot: return config.vol1;
+    case kEffectSlot:
+    case kLoopingEffectSlot:
+    case kAnimationSoundSlot: return config.vol2;
+    case kMusicSlot:
+    case kMusicSpareSlot: return config.vol3;
+    default: return config.vol4;
+  }
+}
+
+bool InitSound(TForm1& form) {
+  platform::SoundDevice& device = Device(form);
+  form.sound.available = device.Available();
+  if (!form.sound.available) return false;
+  form.sound.master_volume = device.MasterVolume();
+  if (!form.sound.music.decoder) form.sound.music.decoder = std::make_unique<MusicDecoder>();
+  form.sound.music.source = MusicSourceKind::Stopped;
+  return true;
+}
+
+void StartSoundSystem(TForm1& form) {
+  InitSound(form);
+  form.sound.started = true;
+}
+
+int PlaySoundByName(TForm1& form, std::string_view name) {
+  if (!form.sound.available) return 0;
+  archive::ArchiveSet& archives = form.archives;
+  if (form.config.cv1 != 0) {
+    // The later voice archives override the earlier ones.
+    for (int a = static_cast<int>(archives.voices.size()) - 1; a >= 0; --a) {
+      const archive::ArchiveIndex& index = archives.voices[static_cast<std::size_t>(a)];
+      const int entry = archive::FindEntry(index, name);
+      if (entry < 0) continue;
+      const auto bytes = archive::ReadEntry(index, entry, kMaxVoicePcmBytes);
+      if (!bytes) return 1;
+      PlayVoiceEntry(form, *bytes);
+      return 0;
+    }
+  }
+  if (form.config.se_enabled != 0) {
+    for (std::size_t a = 0; a < archives.effects.size(); ++a) {
+      const int entry = archive::FindEntry(archives.effects[a], name);
+      if (entry < 0) continue;
+      const auto bytes = archive::ReadEntry(archives.effects[a], entry, kMaxWadyPcmBytes);
+      if (!bytes) return 1;
+      const bool looping = a == archives.effects.size() - 1;
+      PlayEffectEntry(form, *bytes, looping ? kLoopingEffectSlot : kEffectSlot);
+      if (looping) form.sound.looping_effect = std::string(name);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void PlayCue(TForm1& form, std::string_view name) {
+  if (form.flags.skip_state != 0) return;
+  PlaySoundByName(form, name);
+}
+
+bool SoundExists(TForm1& form, std::string_view name) {
+  const archive::ArchiveSet& archives = form.archives;
+  const auto found_in = [name](const auto& indexes) {
+    return std::any_of(indexes.begin(), indexes.end(), [name](const archive::ArchiveIndex& index) {
+      return archive::FindEntry(index, name) >= 0;
+    });
+  };
+  return found_in(archives.voices) || found_in(archives.waves) || found_in(archives.effects);
+}
+
+void ReplayVoice(TForm1& form) { PlayCue(form, form.sound.last_voice); }
+
+void PlayAnimationSound(TForm1& form, std::span<const std::uint8_t> entry) {
+  if (!form.sound.available) return;
+  const auto sound = DecodeWadyByteSound(entry);
+  if (sound) {
+    StartInSlot(form, kAnimationSoundSlot, *sound, /*looping=*/false);
+  } else {
+    StopSlot(form, kAnimationSoundSlot);
+  }
+}
+
+bool IsVoicePlaying(TForm1& form) {
+  const platform::SoundBufferId id = form.sound.slots[kVoiceSlot];
+  return form.sound.available && id != platform::kNoSoundBuffer && Device(form).IsPlaying(id);
+}
+
+void StopVoice(TForm1& form) { StopSlot(form, kVoiceSlot); }
+
+void StopLoopingEffect(TForm1& form) {
+  StopSlot(form, kLoopingEffectSlot);
+  form.sound.looping_effect.clear();
+}
+
+void StopAnimationSound(TForm1& form) { StopSlot(form, kAnimationSoundSlot); }
+
+void StopAllChannels(TForm1& form) {
+  for (int slot = 0; slot < kSlotCount; ++slot) StopSlot(form, slot);
+}
+
+void ApplyVolumes(TForm1& form) {
+  if (!form.sound.available) return;
+  platform::SoundDevice& device = Device(form);
+  device.SetMasterVolume(form.sound.master_volume);
+  MusicState& music = form.sound.music;
+  // A running fade keeps its own level; otherwise the music follows "Vol3".
+  if (!music.fading) music.volume = form.config.vol3;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const platform::SoundBufferId id = form.sound.slots[static_cast<std::size_t>(slot)];
+    if (id == platform::kNoSoundBuffer) continue;
+    device.SetVolume(id, slot == kMusicSlot ? music.volume : SlotVolume(form, slot));
+  }
+}
 
 }  // namespace vrd::sound

@@ -13,37 +13,29 @@ void ResetTextPosition(TForm1& form) {
   form.text.row = 0;
 }
 
-void TextStep(TForm1& form) {
-  // Until typing arrives a story line is taken whole in one step.
-  form.script.need_line = 1;
-}
-
 void AdvanceBlankRow(TForm1& form) {
   ++form.text.row;
 }
 
-void StartNewTextPage(TForm1& form) {
-  form.text.column = 0;
-  form.text.row = 0;
+void ClearPendingInsertText(TForm1& form) {
+  form.text.pending_insert.clear();
+  form.text.pending_insert_pos = 0;
 }
 
-// The routines below are filled in with the glyph renderer, the message
-// window and the backlog.
-void PrepareClickWait(TForm1& form) {}
-void AnimateClickWait(TForm1& form) {}
-void StartAutoWait(TForm1& form) {}
-void ClearPendingInsertText(TForm1& form) {}
+// The routines below are filled in with the backlog and the name entry.
 void CloseBacklogLine(TForm1& form) {}
+void AddVoiceMarkerToLog(TForm1& form, std::string_view name) {
+  CloseBacklogLine(form);
+}
+
+void AddToPageVoiceList(TForm1& form, std::string_view name) {
+  form.text.page_voice_list.append(name);
+  form.text.page_voice_list.push_back(' ');
+}
+
+void AppendBacklogText(TForm1& form, std::string_view bytes) {}
 void FilePageInHistory(TForm1& form) {}
 void ClearBacklog(TForm1& form) {}
-void CatchUpScreen(TForm1& form) {}
-void ClearTextPage(TForm1& form) {}
-void RedrawTextGrid(TForm1& form) {}
-void ComposeMessageWindow(TForm1& form) {}
-void InvalidateWindowCache(TForm1& form) {}
-void CommandMode(TForm1& form, std::string_view arguments) {}
-void CommandWinOpen(TForm1& form) {}
-void CommandWinClose(TForm1& form) {}
 void CommandSubtitle(TForm1& form) {}
 void CommandSetName(TForm1& form) {}
 

@@ -2,7 +2,9 @@
 // calls. The glyph renderer and the message window fill these in.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/render/picture.h"
@@ -14,31 +16,89 @@ class TForm1;
 
 namespace vrd::text {
 
+inline constexpr int kGridRows = 20;
+inline constexpr int kGridBytes = 100;
+using TextGrid = std::array<std::array<std::uint8_t, kGridBytes>, kGridRows>;
+
+// WindowLayout: what the text is written into.
+inline constexpr std::int32_t kLayoutHidden = 0;
+inline constexpr std::int32_t kLayoutBottomWindow = 1;
+inline constexpr std::int32_t kLayoutFullScreen = 2;
+
 struct TextState {
+  // Timer1 ticks per typed character (inline tag [delay n]); 0 types at once.
   std::int32_t per_char_delay = 1;
+  // A click during typing: the rest of the line comes without pauses.
   bool show_rest_at_once = false;
+  // The text cursor: column in bytes, row of the grid.
   std::int32_t column = 0;
   std::int32_t row = 0;
+  // The page as laid out: CP932 bytes and one colour index per byte.
+  TextGrid char_grid{};
+  TextGrid colour_grid{};
+  std::int32_t chars_on_page = 0;
+  // Set when the page is emptied or the window hidden; a redraw then draws no
+  // text until the next character is typed.
+  bool page_cleared = true;
+  std::int32_t colour_value = 0;  // inline tag [col n]; kept and saved only
+  std::int32_t window_layout = kLayoutHidden;
+  bool speaker_line = false;  // the line began with ">": no pauses, no row-0 rule
+  // Text inserted by a name mark or a [?] / [$] tag, typed before the line goes on.
+  std::string pending_insert;
+  std::size_t pending_insert_pos = 0;
+  std::string last_tag_voice;  // the last [voice NAME], for voice replay
   // Whether the passage of the last "mark " was read before.
   bool current_text_read = false;
   render::Picture window_picture;  // the message window, pasted at y 400
+  // 800 x 400: window colour in the top half, its opacity as grey below.
+  render::Picture window_template;
+  render::Picture window_cache;
+  bool window_cache_valid = false;
+  render::Picture quick_button_backing;  // 48 x 125 behind the quick buttons
+  // 16 frames of 24 x 24 side by side, colour above, opacity below.
+  render::Picture click_marker;
+  // The marker's frames blended over the screen at its place, built per wait.
+  render::Picture click_strip;
+  int click_x = 0;
+  int click_y = 0;
+  std::uint32_t click_frame = 0;
   // Large text (inline tag [2]): wider spacing and a larger canvas font.
   bool large_text = false;
   GlyphState glyphs;
+  // Names of the voices started on the current page, each followed by a blank
+  // (CP932); kept for the page backlog's voice replay.
+  std::string page_voice_list;
 };
 
 // The per-script part of the text state, cleared when a script is entered.
 void ResetTextPosition(TForm1& form);
 
-// Outputs characters of the current line from its column.
+// Outputs characters of the current line from its column until the line
+// ends, a wait or pause begins, or the typing pace asks for a pause.
 void TextStep(TForm1& form);
 // A blank line moves the text row down by one.
 void AdvanceBlankRow(TForm1& form);
+// Lays out and draws one character (1 or 2 bytes) and advances the cursor.
+void OutputTextChar(TForm1& form, std::string_view character, int advance);
+// Empties the page and brings up the current layout's empty text area.
+void NewTextPage(TForm1& form);
+// The end of a page wait: same as NewTextPage.
 void StartNewTextPage(TForm1& form);
+// Builds the click-wait marker's frames over the screen at its place.
 void PrepareClickWait(TForm1& form);
+// Timer1: the next frame of the marker onto the window.
 void AnimateClickWait(TForm1& form);
+// Ticks before auto play passes the wait, from the characters on the page.
 void StartAutoWait(TForm1& form);
 void ClearPendingInsertText(TForm1& form);
+// The window template from the colour settings.
+void BuildWindowTemplate(TForm1& form);
+// The start-up pictures of the message window: template and marker, each
+// made in code when the game has no picture for it.
+void CreateMessageWindowPictures(TForm1& form);
+void ShowMessageWindow(TForm1& form);
+// Fades the window out (unless skipping) and marks it hidden.
+void HideMessageWindow(TForm1& form);
 // The glyph renderer of start-up: face, working pictures, cache, colour.
 void CreateTextFont(TForm1& form);
 // The size of text drawn outside the glyph cells: 28 points in full-screen
@@ -46,6 +106,13 @@ void CreateTextFont(TForm1& form);
 void ApplyTextFont(TForm1& form);
 
 void CloseBacklogLine(TForm1& form);
+// Appends a voice name and a blank to the current page's voice list.
+void AddToPageVoiceList(TForm1& form, std::string_view name);
+// Placeholder until the text log exists: the log gets the line "@" + name,
+// which is then closed.
+void AddVoiceMarkerToLog(TForm1& form, std::string_view name);
+// Typed characters as they go into the text log.
+void AppendBacklogText(TForm1& form, std::string_view bytes);
 void FilePageInHistory(TForm1& form);
 void ClearBacklog(TForm1& form);
 

@@ -7,6 +7,40 @@ namespace vrd::platform {
 
 HeadlessPlatform::HeadlessPlatform() = default;
 
+void HeadlessPlatform::AdvanceTime(std::uint32_t ms) {
+  now_ms_ += ms;
+  MixToClock(nullptr);
+}
+
+SoundDevice& HeadlessPlatform::Sound() {
+  if (!sound_output_) return no_sound_;
+  return mixer_;
+}
+
+std::vector<std::int16_t> HeadlessPlatform::MixFor(std::uint32_t ms) {
+  std::vector<std::int16_t> samples;
+  now_ms_ += ms;
+  MixToClock(&samples);
+  return samples;
+}
+
+void HeadlessPlatform::MixToClock(std::vector<std::int16_t>* capture) {
+  // Counted from the clock's start so the frames never drift from the time.
+  const std::uint64_t due = std::uint64_t{now_ms_} * kHeadlessMixRate / 1000;
+  if (!sound_output_) {
+    mixed_frames_ = due;
+    return;
+  }
+  constexpr std::uint64_t kBlockFrames = 4096;
+  while (mixed_frames_ < due) {
+    const std::uint64_t frames = std::min(kBlockFrames, due - mixed_frames_);
+    mix_block_.resize(static_cast<std::size_t>(frames) * 2);
+    mixer_.Mix(mix_block_);
+    if (capture != nullptr) capture->insert(capture->end(), mix_block_.begin(), mix_block_.end());
+    mixed_frames_ += frames;
+  }
+}
+
 void HeadlessPlatform::Schedule(const ScriptedEvent& event) {
   auto position = std::upper_bound(
       events_.begin(), events_.end(), event.at_ms,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sound/mixer.h"
 
 namespace vrd::platform {
 
@@ -42,9 +43,11 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform();
 
   // Clock
+  // Clock. With sound output on, the mixer runs along with the clock, so play
+  // positions advance with virtual time.
   std::uint32_t TickCount() override { return now_ms_; }
-  void Sleep(std::uint32_t ms) override { now_ms_ += ms; }
-  void AdvanceTime(std::uint32_t ms) { now_ms_ += ms; }
+  void Sleep(std::uint32_t ms) override { AdvanceTime(ms); }
+  void AdvanceTime(std::uint32_t ms);
 
   // Input: events are dispatched by the first ProcessMessages at or after their time.
   void Schedule(const ScriptedEvent& event);
@@ -89,8 +92,14 @@ class HeadlessPlatform : public Platform {
   void SetStripVisible(bool visible) override { strip_visible_ = visible; }
   bool StripVisible() const { return strip_visible_; }
 
+  // Sound output is off unless a test turns it on; off, Sound() is silent.
   bool HasSoundOutput() override { return sound_output_; }
   void SetSoundOutput(bool present) { sound_output_ = present; }
+  SoundDevice& Sound() override;
+  // Advances the clock by `ms` and returns the stereo samples mixed meanwhile
+  // (at kHeadlessMixRate); empty with sound output off.
+  std::vector<std::int16_t> MixFor(std::uint32_t ms);
+  static constexpr int kHeadlessMixRate = 44100;
 
  protected:
   void PumpInput() override;
@@ -113,6 +122,12 @@ class HeadlessPlatform : public Platform {
   std::vector<StripButton> strip_buttons_;
   bool strip_visible_ = true;
   bool sound_output_ = false;
+  NullSoundDevice no_sound_;
+  Mixer mixer_{kHeadlessMixRate};
+  std::uint64_t mixed_frames_ = 0;  // output frames mixed since the clock started
+  std::vector<std::int16_t> mix_block_;
+  // Mixes up to the clock; appends the samples to `capture` when given.
+  void MixToClock(std::vector<std::int16_t>* capture);
 };
 
 }  // namespace vrd::platform

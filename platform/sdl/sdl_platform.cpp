@@ -16,6 +16,7 @@
 
 #include "platform/sdl/canvas_layout.h"
 #include "platform/sdl/japanese_font.h"
+#include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "platform/sdl/window_size_file.h"
@@ -200,6 +201,7 @@ class SdlPlatform : public Platform {
   void SetStripButtons(std::span<const StripButton> buttons) override;
   void SetStripVisible(bool visible) override;
   bool HasSoundOutput() override;
+  SoundDevice& Sound() override;
 
   std::vector<std::uint8_t> ReadBackPlayArea();
 
@@ -272,6 +274,10 @@ class SdlPlatform : public Platform {
   std::uint32_t last_frame_at_ = 0;
   bool rendering_ = false;
   std::optional<bool> has_sound_output_;
+  // Opened on the first Sound() call; closed before the audio subsystem goes.
+  std::unique_ptr<SdlAudioOutput> audio_output_;
+  bool audio_output_tried_ = false;
+  NullSoundDevice no_sound_;
 };
 
 SdlPlatform::~SdlPlatform() {
@@ -933,6 +939,15 @@ bool SdlPlatform::HasSoundOutput() {
     has_sound_output_ = audio_->ok() && SDL_GetNumAudioDevices(/*iscapture=*/0) > 0;
   }
   return *has_sound_output_;
+}
+
+SoundDevice& SdlPlatform::Sound() {
+  if (!audio_output_tried_) {
+    audio_output_tried_ = true;
+    if (HasSoundOutput()) audio_output_ = SdlAudioOutput::Open();
+  }
+  if (!audio_output_) return no_sound_;
+  return audio_output_->mixer();
 }
 
 // ---- Message boxes --------------------------------------------------------

@@ -21,9 +21,10 @@ std::vector<std::uint32_t> StepTimes(testing::EngineFixture& engine, int lines) 
   return times;
 }
 
+// Speaker lines are output whole in one step, so each step takes one line.
 std::string Lines(int count) {
   std::string script;
-  for (int i = 0; i < count; ++i) script += "line\n";
+  for (int i = 0; i < count; ++i) script += ">line\n";
   return script;
 }
 

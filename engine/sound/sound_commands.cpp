@@ -1,0 +1,65 @@
+// The script's voice and effect commands.
+#include <string>
+
+#include "engine/shell/tform1.h"
+#include "engine/sound/sound.h"
+#include "engine/text/text.h"
+
+namespace vrd::sound {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// Effects named "SEH" + digit d belong to category d, which the settings can
+// switch off.
+bool CategorySwitchedOff(const TForm1& form, std::string_view name) {
+  if (name.size() < 4 || name.substr(0, 3) != "SEH") return false;
+  const int category = name[3] - '0';
+  if (category < 0 || category >= static_cast<int>(form.config.se_categories.size())) {
+    return false;
+  }
+  return form.config.se_categories[static_cast<std::size_t>(category)] == 0;
+}
+
+}  // namespace
+
+void CommandVoice(TForm1& form, std::string_view arguments) {
+  std::string name(TrimBlanks(arguments));
+  if (form.values.table.S(6) != 0) {
+    const std::string variant = name + "X";
+    if (SoundExists(form, variant)) name = variant;
+  }
+  text::AddToPageVoiceList(form, name);
+  PlayCue(form, name);
+  form.sound.last_voice = name;
+  text::AddVoiceMarkerToLog(form, name);
+}
+
+void CommandSe(TForm1& form, std::string_view arguments) {
+  const std::string_view name = TrimBlanks(arguments);
+  if (CategorySwitchedOff(form, name)) return;
+  PlaySoundByName(form, name);
+}
+
+void CommandSeLoop(TForm1& form, std::string_view arguments) {
+  std::string name(TrimBlanks(arguments));
+  if (CategorySwitchedOff(form, name)) return;
+  // Category 4 comes in level variants: the ninth character (1-5) picks the
+  // level setting that raises the eleventh.
+  constexpr std::size_t kGroupAt = 8;
+  constexpr std::size_t kVariantAt = 10;
+  if (name.size() > kVariantAt && name.compare(0, 4, "SEH4") == 0 && name[kGroupAt] >= '1' &&
+      name[kGroupAt] <= '5') {
+    const auto group = static_cast<std::size_t>(name[kGroupAt] - '1');
+    name[kVariantAt] = static_cast<char>(name[kVariantAt] + form.config.se_levels[group]);
+  }
+  PlaySoundByName(form, name);
+}
+
+}  // namespace vrd::sound

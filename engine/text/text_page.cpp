@@ -1,0 +1,136 @@
+// The character grid: clearing it, laying characters into it and drawing it
+// again.
+#include "engine/text/text_page.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/shell/tform1.h"
+#include "engine/text/glyph_cell.h"
+#include "engine/text/inline_codes.h"
+#include "engine/text/text.h"
+
+namespace vrd::text {
+namespace {
+
+bool FullScreenText(const TForm1& form) {
+  return form.values.table.S(150) != 0;
+}
+
+void Wrap(TForm1& form) {
+  form.text.column = 0;
+  ++form.text.row;
+  CloseBacklogLine(form);
+}
+
+// Stores a character's bytes where they fit; the grid never grows, so
+// characters past its last row or column are simply not kept.
+void StoreInGrid(TextState& text, std::string_view character) {
+  if (text.row < 0 || text.row >= kGridRows) return;
+  auto& row = text.char_grid[static_cast<std::size_t>(text.row)];
+  for (int i = 0; i < 2; ++i) {
+    const int column = text.column + i;
+    if (column < 0 || column >= kGridBytes) continue;
+    const std::size_t index = static_cast<std::size_t>(i);
+    row[static_cast<std::size_t>(column)] =
+        index < character.size() ? static_cast<std::uint8_t>(character[index]) : 0;
+  }
+}
+
+// Copies a cell's rectangle from the display buffer to the drawing surface.
+void CopyCellToSurface(TForm1& form, int x, int y) {
+  render::Picture& display = form.screen.display_buffer;
+  render::Picture& pb = form.screen.pb;
+  const int left = std::max(x, 0);
+  const int right = std::min({x + kCellWidth, display.width, pb.width});
+  const int bottom = std::min({y + kCellHeight, display.height, pb.height});
+  if (right <= left) return;
+  for (int row = std::max(y, 0); row < bottom; ++row) {
+    std::memcpy(pb.Row(row) + left * 3, display.Row(row) + left * 3,
+                static_cast<std::size_t>(right - left) * 3);
+  }
+}
+
+}  // namespace
+
+const PageGeometry& CurrentGeometry(const TForm1& form) {
+  return FullScreenText(form) ? kFullScreenGeometry : kBottomWindowGeometry;
+}
+
+void ClearTextPage(TForm1& form) {
+  TextState& text = form.text;
+  for (auto& row : text.char_grid) row.fill(0);
+  for (auto& row : text.colour_grid) row.fill(0);
+  text.column = 0;
+  text.row = 0;
+  text.large_text = false;
+  text.colour_value = 0;
+  text.chars_on_page = 0;
+  text.page_cleared = true;
+}
+
+void OutputTextChar(TForm1& form, std::string_view character, int advance) {
+  TextState& text = form.text;
+  const bool full_screen = FullScreenText(form);
+  const PageGeometry& geometry = CurrentGeometry(form);
+  const bool line_end = IsLineEndCharacter(character);
+  if (!full_screen) {
+    if (!form.flags.text_window_shown) NewTextPage(form);
+    // Row 0 belongs to the speaker's name.
+    if (text.column == 0 && text.row == 0 && !text.speaker_line) text.row = 1;
+  }
+  if (text.column >= geometry.wrap_column &&
+      !(line_end && text.column < geometry.line_end_wrap_column)) {
+    Wrap(form);
+  }
+  // Narration and continuation rows are indented by one character; a row a
+  // bracket opens starts flush.
+  if (!full_screen && !IsOpeningBracket(character) && text.column == 0 && text.row != 0) {
+    text.column = 2;
+  }
+  StoreInGrid(text, character);
+  if (text.row < kGridRows) {
+    PrepareGlyphAt(form, character);
+    DrawGlyphToScreen(form, geometry.left + text.column * geometry.byte_step,
+                      geometry.top + text.row * geometry.row_pitch);
+  }
+  text.page_cleared = false;
+  ++text.chars_on_page;
+  text.column += (text.large_text && !full_screen) ? 3 : advance;
+}
+
+void RedrawTextGrid(TForm1& form) {
+  TextState& text = form.text;
+  if (text.page_cleared) return;
+  const PageGeometry& geometry = CurrentGeometry(form);
+  const int screen_height = form.screen.display_buffer.height;
+  int colour_in_use = 0;
+  for (int row = 0; row < kGridRows; ++row) {
+    const int y = geometry.top + row * geometry.row_pitch;
+    if (y >= screen_height) break;
+    const auto& bytes = text.char_grid[static_cast<std::size_t>(row)];
+    const auto& colours = text.colour_grid[static_cast<std::size_t>(row)];
+    for (int column = 0; column < kGridBytes;) {
+      const std::uint8_t lead = bytes[static_cast<std::size_t>(column)];
+      if (lead == 0) {
+        ++column;
+        continue;
+      }
+      const int length = IsLeadByte(lead) && column + 1 < kGridBytes ? 2 : 1;
+      const char character[2] = {static_cast<char>(lead),
+                                 length == 2 ? static_cast<char>(bytes[column + 1u]) : '\0'};
+      const int colour = colours[static_cast<std::size_t>(column)];
+      if (colour != colour_in_use) {
+        SelectTextColour(form, colour);
+        colour_in_use = colour;
+      }
+      const int x = geometry.left + column * geometry.byte_step;
+      PrepareGlyphAt(form, std::string_view(character, static_cast<std::size_t>(length)));
+      DrawGlyphCell(form, form.screen.display_buffer, x, y);
+      CopyCellToSurface(form, x, y);
+      column += length;
+    }
+  }
+}
+
+}  // namespace vrd::text

@@ -1,0 +1,294 @@
+// Typing a story line: its inline codes, the characters and the pace.
+#include <algorithm>
+#include <string>
+
+#include "engine/render/layers.h"
+#include "engine/script/expression.h"
+#include "engine/shell/tform1.h"
+#include "engine/text/inline_codes.h"
+#include "engine/text/system_text.h"
+#include "engine/text/text.h"
+
+namespace vrd::text {
+namespace {
+
+enum class StepEnd { kGoOn, kEndStep };
+
+// The line buffer read safely: past its end everything reads as the NUL.
+class LineReader {
+ public:
+  explicit LineReader(TForm1& form)
+      : line_(form.script.line_buffer), pos_(form.script.line_column) {}
+  std::uint8_t At(int offset = 0) const {
+    const int at = pos_ + offset;
+    if (at < 0 || at >= static_cast<int>(line_.size())) return 0;
+    return static_cast<std::uint8_t>(line_[static_cast<std::size_t>(at)]);
+  }
+  // The text from the current position up to (not including) `stop` or the NUL.
+  std::string_view Until(char stop) const {
+    const int start = std::clamp(pos_, 0, static_cast<int>(line_.size()));
+    int end = start;
+    while (end < static_cast<int>(line_.size()) && line_[static_cast<std::size_t>(end)] != '\0' &&
+           line_[static_cast<std::size_t>(end)] != stop) {
+      ++end;
+    }
+    return std::string_view(line_.data() + start, static_cast<std::size_t>(end - start));
+  }
+  // Moves on by `count` bytes, never past the NUL that ends the line.
+  void Skip(int count) {
+    for (int i = 0; i < count && At() != 0; ++i) ++pos_;
+  }
+  int& pos() { return pos_; }
+
+ private:
+  const std::array<char, script::kLineCapacity>& line_;
+  int& pos_;
+};
+
+bool Skipping(const TForm1& form) {
+  return form.flags.skip_state != 0;
+}
+
+void SetPause(TForm1& form, int ticks) {
+  if (!Skipping(form)) form.flags.text_delay_ticks = ticks;
+}
+
+void Insert(TForm1& form, std::string_view inserted) {
+  form.text.pending_insert.assign(inserted);
+  form.text.pending_insert_pos = 0;
+}
+
+void InsertNameSlot(TForm1& form, int slot) {
+  if (slot < 0 || slot > 9) return;
+  Insert(form, form.values.names.Get(slot));
+}
+
+void BeginWait(TForm1& form, int kind) {
+  form.flags.wait_kind = kind;
+  PrepareClickWait(form);
+  StartAutoWait(form);
+  form.text.show_rest_at_once = false;
+  form.script.need_line = 1;
+}
+
+// Runs a "[...]" tag; `body` is its text between the brackets.
+StepEnd RunTag(TForm1& form, std::string_view body) {
+  const InlineTag tag = ParseInlineTag(body);
+  auto trimmed = [&tag] {
+    std::string_view rest = tag.arguments;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    return rest;
+  };
+  switch (tag.keyword) {
+    case TagKeyword::kPicture:
+      render::PictureCommand(form, trimmed());
+      break;
+    case TagKeyword::kNormalText:
+    case TagKeyword::kLargeText:
+      form.text.large_text = tag.keyword == TagKeyword::kLargeText;
+      ApplyTextFont(form);
+      break;
+    case TagKeyword::kColour:
+      form.text.colour_value = ReadArgumentNumber(tag.arguments);
+      break;
+    case TagKeyword::kWait:
+      SetPause(form, ReadArgumentNumber(tag.arguments));
+      return StepEnd::kEndStep;
+    case TagKeyword::kVoice:
+      // Remembered for voice replay; the cue itself is the sound channels' part.
+      form.text.last_tag_voice.assign(trimmed());
+      break;
+    case TagKeyword::kClearSlots:
+      render::ClearSlots(form, trimmed());
+      break;
+    case TagKeyword::kDelay:
+      form.text.per_char_delay = ReadArgumentNumber(tag.arguments);
+      break;
+    case TagKeyword::kExpression:
+      Insert(form, std::to_string(script::EvalExpr(form, tag.arguments)));
+      break;
+    case TagKeyword::kNameSlot: {
+      const std::string_view rest = trimmed();
+      if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+        InsertNameSlot(form, rest.front() - '0');
+      }
+      break;
+    }
+    case TagKeyword::kUnknown:
+      break;
+  }
+  return StepEnd::kGoOn;
+}
+
+// Ruby over the character that comes next, drawn at once in small white text.
+void DrawRuby(TForm1& form, std::string_view ruby) {
+  const int column = form.text.column;
+  const int row = form.text.row;
+  int x = column * 16 + 51;
+  int y = row * 41 + 424;
+  // At the row's start or where the next character will wrap, the ruby goes
+  // over the indented place that character takes.
+  if (column == 0 || column == 42) x = 83;
+  if (column == 42) y = row * 41 + 465;
+  constexpr int kRubyHeight = 9;
+  constexpr Rgb kWhite{255, 255, 255};
+  DrawTextAt(form, form.screen.display_buffer, x, y, ruby, kRubyHeight, kWhite);
+  DrawTextAt(form, form.screen.pb, x, y, ruby, kRubyHeight, kWhite);
+}
+
+// Takes the next character of the pending inserted text into `character`.
+bool TakeInsertedCharacter(TextState& text, std::string& character) {
+  const std::string& pending = text.pending_insert;
+  if (text.pending_insert_pos >= pending.size()) return false;
+  const auto lead = static_cast<std::uint8_t>(pending[text.pending_insert_pos]);
+  const std::size_t length =
+      IsLeadByte(lead) && text.pending_insert_pos + 1 < pending.size() ? 2 : 1;
+  character.assign(pending, text.pending_insert_pos, length);
+  text.pending_insert_pos += length;
+  if (text.pending_insert_pos >= pending.size()) {
+    text.pending_insert.clear();
+    text.pending_insert_pos = 0;
+  }
+  return true;
+}
+
+bool HiddenFromLog(std::string_view character) {
+  const std::uint16_t code = CharacterCode(character);
+  return character.size() == 2 && std::find(std::begin(kLogHiddenMarks), std::end(kLogHiddenMarks),
+                                            code) != std::end(kLogHiddenMarks);
+}
+
+// Reads codes from the line until a character is due (true) or the step ends.
+bool NextCharacter(TForm1& form, LineReader& line, std::string& character, StepEnd& end) {
+  TextState& text = form.text;
+  for (;;) {
+    if (TakeInsertedCharacter(text, character)) {
+      AppendBacklogText(form, character);
+      return true;
+    }
+    const std::uint8_t byte = line.At();
+    const std::uint16_t pair = static_cast<std::uint16_t>(byte << 8 | line.At(1));
+    if (byte == 0) {
+      CloseBacklogLine(form);
+      form.script.need_line = 1;
+      text.column = 0;
+      ++text.row;
+      text.speaker_line = false;
+      end = StepEnd::kEndStep;
+      return false;
+    }
+    if (byte == '%') {
+      line.Skip(1);
+      const LeadingDigits digits = ReadLeadingDigits(line.Until('\0'));
+      if (digits.value != 0) {
+        SetPause(form, digits.value);
+        line.Skip(digits.count);
+      } else {
+        SetPause(form, 10);
+      }
+      end = StepEnd::kEndStep;
+      return false;
+    }
+    if (byte == '[') {
+      line.Skip(1);
+      const std::string_view body = line.Until(']');
+      const std::string tag(body);  // the tag may load a script over the line
+      line.Skip(static_cast<int>(body.size()) + 1);
+      if (RunTag(form, tag) == StepEnd::kEndStep) {
+        end = StepEnd::kEndStep;
+        return false;
+      }
+      continue;
+    }
+    if (byte == '<') {
+      line.Skip(1);
+      const std::string_view ruby = line.Until('>');
+      const std::string copy(ruby);
+      line.Skip(static_cast<int>(ruby.size()) + 1);
+      DrawRuby(form, copy);
+      continue;
+    }
+    if (pair == kMarkPageWait || pair == kMarkLineWait) {
+      line.Skip(2);
+      if (pair == kMarkPageWait) CloseBacklogLine(form);
+      BeginWait(form, pair == kMarkPageWait ? 1 : 2);
+      end = StepEnd::kEndStep;
+      return false;
+    }
+    if (pair == kMarkNewPage) {
+      line.Skip(2);
+      CloseBacklogLine(form);
+      NewTextPage(form);
+      form.script.need_line = 1;
+      end = StepEnd::kEndStep;
+      return false;
+    }
+    if (pair == kMarkName) {
+      const std::uint8_t lead = line.At(2);
+      const std::uint8_t trail = lead == 0 ? 0 : line.At(3);
+      line.Skip(4);
+      if (const auto slot = FullWidthDigit(lead, trail)) {
+        if (*slot <= 1 && form.values.f_flags.Test(kNicknameFlag)) {
+          Insert(form, kNickname);
+        } else {
+          InsertNameSlot(form, *slot);
+        }
+      }
+      continue;
+    }
+    if (IsLeadByte(byte)) {
+      if (line.At(1) == 0) {
+        // A lead byte cut off by the line's end names no character.
+        line.Skip(1);
+        continue;
+      }
+      character.assign({static_cast<char>(byte), static_cast<char>(line.At(1))});
+      line.Skip(2);
+    } else {
+      character.assign(1, static_cast<char>(byte));
+      line.Skip(1);
+    }
+    if (!HiddenFromLog(character)) AppendBacklogText(form, character);
+    return true;
+  }
+}
+
+// Whether typing waits after a character: the normal text speed types one at
+// a time unless a click or skipping hurries it; auto play always types.
+bool PausesAfterCharacter(const TForm1& form) {
+  const TextState& text = form.text;
+  if (text.speaker_line || text.per_char_delay == 0) return false;
+  const bool normal_typing =
+      !text.show_rest_at_once && form.config.delay == 0 && form.flags.skip_state == 0;
+  return normal_typing || form.values.table.S(26) != 0;
+}
+
+}  // namespace
+
+void TextStep(TForm1& form) {
+  TextState& text = form.text;
+  LineReader line(form);
+  if (line.pos() == 0) {
+    // A new line: only one that begins with ">" names the speaker.
+    text.speaker_line = line.At() == '>';
+    if (text.speaker_line) {
+      if (form.values.table.S(150) == 0 && !form.flags.text_window_shown) ShowMessageWindow(form);
+      line.Skip(1);
+    }
+  }
+  std::string character;
+  // Every pass consumes at least one byte of the line or of the inserted
+  // text, so the loop ends with the line.
+  for (;;) {
+    StepEnd end = StepEnd::kGoOn;
+    if (!NextCharacter(form, line, character, end)) return;
+    OutputTextChar(form, character, static_cast<int>(character.size()));
+    if (PausesAfterCharacter(form)) {
+      render::PresentPB(form);
+      form.flags.text_delay_ticks = text.per_char_delay == 1 ? 0 : text.per_char_delay - 1;
+      return;
+    }
+  }
+}
+
+}  // namespace vrd::text
