@@ -19,6 +19,15 @@ void StopEndRoll(TForm1& form) {}
 void StopScrollingRoll(TForm1& form) {}
 void ReturnToViewer(TForm1& form) {}
 void ReturnToRecollection(TForm1& form) {}
+void EndRollClick(TForm1& form, bool right_button) {}
+void MapClick(TForm1& form, bool right_button, int x, int y) {}
+void ViewerClick(TForm1& form, bool right_button, int x, int y) {}
+void RecollectionClick(TForm1& form, bool right_button, int x, int y) {}
+void EndJealousyMap(TForm1& form) {}
+void MapHover(TForm1& form, int x, int y) {}
+void ViewerHover(TForm1& form, int x, int y) {}
+void RecollectionHover(TForm1& form, int x, int y) {}
+void TreeHover(TForm1& form, int x, int y) {}
 void CommandSeltree(TForm1& form, std::string_view arguments) {}
 void CommandMap(TForm1& form, std::string_view arguments) {}
 void CommandRoll(TForm1& form, std::string_view arguments) {}

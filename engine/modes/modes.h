@@ -29,6 +29,17 @@ void StopScrollingRoll(TForm1& form);
 // The end of a scene replayed from the picture viewer or from recollection mode.
 void ReturnToViewer(TForm1& form);
 void ReturnToRecollection(TForm1& form);
+// Input in the extra modes; filled in with them.
+void EndRollClick(TForm1& form, bool right_button);
+void MapClick(TForm1& form, bool right_button, int x, int y);
+void ViewerClick(TForm1& form, bool right_button, int x, int y);
+void RecollectionClick(TForm1& form, bool right_button, int x, int y);
+void EndJealousyMap(TForm1& form);
+void MapHover(TForm1& form, int x, int y);
+void ViewerHover(TForm1& form, int x, int y);
+void RecollectionHover(TForm1& form, int x, int y);
+void TreeHover(TForm1& form, int x, int y);
+
 // Script commands that enter the extra modes.
 void CommandSeltree(TForm1& form, std::string_view arguments);
 void CommandMap(TForm1& form, std::string_view arguments);

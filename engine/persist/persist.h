@@ -14,6 +14,7 @@ void LoadGlobalData(TForm1& form);
 void SaveGlobalData(TForm1& form);
 void OpenLoadDialog(TForm1& form);
 void OpenSaveDialog(TForm1& form);
+void QuickSave(TForm1& form);
 // "gameclr": one more completed game, E999, and the global data saved.
 void CommandGameClear(TForm1& form);
 

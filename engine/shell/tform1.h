@@ -14,6 +14,7 @@
 #include "engine/shell/configuration.h"
 #include "engine/shell/engine_flags.h"
 #include "engine/shell/engine_random.h"
+#include "engine/shell/input_state.h"
 #include "engine/sound/sound.h"
 #include "engine/text/text.h"
 #include "engine/ui/ui.h"
@@ -48,6 +49,11 @@ class TForm1 : public platform::EventSink {
   // quit question now. Returns true when the command must end the step.
   bool HandleAbortAfterPicture();
 
+  // The window-off view: the picture without the message window until a
+  // click or "W".
+  void WindowOffView();
+  void WindowOnAgain();
+
   // Window events
   void PBMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y) override;
   void PBMouseMove(platform::ShiftState shift, int x, int y) override;
@@ -70,6 +76,7 @@ class TForm1 : public platform::EventSink {
   const std::filesystem::path program_folder;
 
   shell::EngineFlags flags;
+  shell::InputState input;
   shell::Configuration config;
   shell::EngineRandom random;
   archive::ArchiveSet archives;

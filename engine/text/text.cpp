@@ -57,4 +57,15 @@ int CaptionWidth(TForm1& form, std::string_view caption, int height) {
   return MeasureText(form, caption, height);
 }
 
+// Filled in with the backlog.
+void OpenBacklog(TForm1& form) {}
+void CloseBacklog(TForm1& form) {}
+void BacklogClick(TForm1& form, int x, int y) {}
+void BacklogHover(TForm1& form, int x, int y) {}
+void BacklogEndDrag(TForm1& form, int x, int y) {}
+void BacklogScroll(TForm1& form, int delta) {}
+void OpenPageBacklog(TForm1& form) {}
+void ClosePageBacklog(TForm1& form) {}
+void PageBacklogStep(TForm1& form, bool older) {}
+
 }  // namespace vrd::text

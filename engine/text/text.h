@@ -116,6 +116,17 @@ void AppendBacklogText(TForm1& form, std::string_view bytes);
 void FilePageInHistory(TForm1& form);
 void ClearBacklog(TForm1& form);
 
+// The text backlog and the page backlog: filled in with the backlog.
+void OpenBacklog(TForm1& form);
+void CloseBacklog(TForm1& form);
+void BacklogClick(TForm1& form, int x, int y);
+void BacklogHover(TForm1& form, int x, int y);
+void BacklogEndDrag(TForm1& form, int x, int y);
+void BacklogScroll(TForm1& form, int delta);
+void OpenPageBacklog(TForm1& form);
+void ClosePageBacklog(TForm1& form);
+void PageBacklogStep(TForm1& form, bool older);
+
 // The message window picture (800x200) and the text layer.
 void ClearTextPage(TForm1& form);
 void RedrawTextGrid(TForm1& form);

@@ -1,6 +1,10 @@
 #include "engine/ui/ui.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/shell/tform1.h"
+#include "platform/text_codec.h"
 
 namespace vrd::ui {
 
@@ -27,8 +31,56 @@ void StopSkipAndAuto(TForm1& form, bool forced) {
   }
 }
 
-// Filled in with input routing, the quick buttons and the glyph renderer.
-void RefreshButtonPanel(TForm1& form) {}
+namespace {
+
+struct PanelButton {
+  int id;
+  const char* caption_utf8;
+  // Whether what the button opens exists yet; a button without it stays
+  // disabled whatever the state says.
+  bool available;
+};
+
+constexpr std::array<PanelButton, 5> kPanelButtons = {{
+    {shell::kButtonQuit, "終了", false},
+    {shell::kButtonLoad, "ロード", false},
+    {shell::kButtonSave, "セーブ", false},
+    {shell::kButtonSettings, "設定", false},
+    {shell::kButtonJealousy, "やきもち", false},
+}};
+
+}  // namespace
+
+void RefreshButtonPanel(TForm1& form) {
+  const auto& s = form.values.table;
+  const bool locked = form.input.panel_locked;
+  std::vector<platform::StripButton> buttons;
+  for (const PanelButton& button : kPanelButtons) {
+    bool enabled = !locked;
+    if (enabled) {
+      switch (button.id) {
+        case shell::kButtonSave: enabled = s.S(0) == 0 && s.S(28) != 0; break;
+        case shell::kButtonLoad: enabled = s.S(0) <= 1; break;
+        case shell::kButtonJealousy: enabled = s.S(0) == 0; break;
+        default: break;
+      }
+    }
+    buttons.push_back({button.id, platform::Utf8ToCp932Lossy(button.caption_utf8),
+                       enabled && button.available});
+  }
+  form.platform.SetStripButtons(buttons);
+}
+
+// Filled in with the system menu, the quick buttons and the dialogs.
+void ConfirmationClick(TForm1& form, bool right_button, int x, int y) {}
+void ConfirmationHover(TForm1& form, int x, int y) {}
+bool QuickButtonsTakeClick(TForm1& form, int x, int y) { return false; }
+void QuickButtonsHover(TForm1& form, int x, int y) {}
+void UpdateQuickButtonsAfterChoice(TForm1& form) {}
+void OpenSystemMenu(TForm1& form) { form.input.system_menu_open = true; }
+void ToggleSystemMenu(TForm1& form) { form.input.system_menu_open = !form.input.system_menu_open; }
+void OpenPanelMenu(TForm1& form) {}
+void OpenSettings(TForm1& form) {}
 void RedrawQuickButtons(TForm1& form) {}
 void DrawQuickButtons(TForm1& form) {}
 void DrawCaptionList(TForm1& form) {}

@@ -13,6 +13,18 @@ struct UiState {};
 // Enables the panel's buttons from S000 and S028.
 void RefreshButtonPanel(TForm1& form);
 
+// Input that the system menu, the confirmation band and the quick buttons
+// take; filled in with them.
+void ConfirmationClick(TForm1& form, bool right_button, int x, int y);
+void ConfirmationHover(TForm1& form, int x, int y);
+bool QuickButtonsTakeClick(TForm1& form, int x, int y);
+void QuickButtonsHover(TForm1& form, int x, int y);
+void UpdateQuickButtonsAfterChoice(TForm1& form);
+void OpenSystemMenu(TForm1& form);
+void ToggleSystemMenu(TForm1& form);
+void OpenPanelMenu(TForm1& form);
+void OpenSettings(TForm1& form);
+
 // Ends message skipping; the screen is caught up when drawing was suppressed.
 void EndSkip(TForm1& form);
 // Stops skipping and auto play: always when forced, else only with the

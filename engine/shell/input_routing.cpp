@@ -1,0 +1,385 @@
+// How the window's input reaches the engine, given its modes and flags.
+#include <array>
+
+#include "engine/render/screen_update.h"
+#include "engine/script/choices.h"
+#include "engine/shell/tform1.h"
+
+namespace vrd {
+namespace {
+
+using platform::MouseButton;
+
+constexpr int kChoiceCaptionList = 1;
+constexpr int kChoiceFullScreenText = 2;
+constexpr int kChoiceAreas = 4;
+constexpr int kChoiceTree = 6;
+
+bool AutoPlaying(const TForm1& form) { return form.values.table.S(26) != 0; }
+
+// The message window is on screen in its bottom layout.
+bool BottomWindowDrawn(const TForm1& form) {
+  return form.flags.text_window_shown && form.values.table.S(150) == 0;
+}
+
+void StopVoiceUnlessThrough(TForm1& form) {
+  if (form.config.cv_through == 0) sound::StopVoice(form);
+}
+
+void PassClickWait(TForm1& form) {
+  const int kind = form.flags.wait_kind;
+  if (kind == 1 || kind == 4 || kind == 5) text::StartNewTextPage(form);
+  form.flags.wait_kind = 0;
+}
+
+// The modes other than script play take clicks for themselves.
+void ClickInMode(TForm1& form, MouseButton button, int x, int y) {
+  switch (form.flags.run_mode) {
+    case shell::kModeTextHidden: form.WindowOnAgain(); break;
+    case shell::kModeRoll:
+    case shell::kModeScrollRoll: modes::EndRollClick(form, button == MouseButton::Right); break;
+    case shell::kModeMap: modes::MapClick(form, button == MouseButton::Right, x, y); break;
+    case shell::kModeViewer: modes::ViewerClick(form, button == MouseButton::Right, x, y); break;
+    case shell::kModeRecollection:
+      modes::RecollectionClick(form, button == MouseButton::Right, x, y);
+      break;
+    case shell::kModeBacklog:
+      if (button == MouseButton::Right) {
+        text::ClosePageBacklog(form);
+      } else {
+        text::PageBacklogStep(form, /*older=*/false);
+      }
+      break;
+    case shell::kModeYaki: modes::EndJealousyMap(form); break;
+    default: break;
+  }
+}
+
+void ToggleAutoPlay(TForm1& form) {
+  auto& s = form.values.table;
+  if (s.S(26) != 0) {
+    s.S(61) = 0;
+    s.S(27) = s.S(26);
+    s.S(26) = 0;
+  } else {
+    s.S(61) = 3;
+    if (s.S(27) < 1 || s.S(27) > 10) s.S(27) = 3;
+    s.S(26) = s.S(27);
+  }
+  s.S(60) = 0;
+  ui::RedrawQuickButtons(form);
+}
+
+void ToggleSkipping(TForm1& form) {
+  if (form.flags.skip_state != 0) {
+    ui::EndSkip(form);
+    return;
+  }
+  auto& s = form.values.table;
+  s.S(26) = 0;
+  form.flags.skip_state = 0;
+  sound::StopVoice(form);
+  s.S(60) = 1;
+  ui::RedrawQuickButtons(form);
+  form.flags.skip_state = 1;
+}
+
+// Moves the pointer onto a caption of the list, as the mouse would.
+void PointAtCaption(TForm1& form, int option) {
+  const auto& table = form.script.choices;
+  const int x = table.box_left + table.box_width - 7;
+  const int y = table.box_top + 31 + script::kChoiceRowHeight * (option - 1);
+  form.PBMouseMove({}, x, y);
+}
+
+}  // namespace
+
+void TForm1::PBMouseDown(MouseButton button, platform::ShiftState, int x, int y) {
+  if (flags.effect_busy) {
+    StopVoiceUnlessThrough(*this);
+    flags.abort_request = 1;
+    return;
+  }
+  if (flags.confirm_pending != 0) {
+    ui::ConfirmationClick(*this, button == MouseButton::Right, x, y);
+    return;
+  }
+  if (flags.modal_busy) return;
+  // A click soon after the one that started a voice does not cut it off.
+  if (flags.wait_kind != 4 && button == MouseButton::Left && flags.click_guard < 3) {
+    StopVoiceUnlessThrough(*this);
+  }
+  if (flags.backlog_open) {
+    if (button == MouseButton::Right) {
+      text::CloseBacklog(*this);
+    } else {
+      text::BacklogClick(*this, x, y);
+    }
+    return;
+  }
+  if (flags.run_mode != shell::kModeScript) {
+    ClickInMode(*this, button, x, y);
+    return;
+  }
+  const bool choice_pending = flags.choice_wait != 0;
+  if (config.delay == 0 && flags.wait_kind == 0 && !choice_pending) {
+    text.show_rest_at_once = true;
+  }
+  if (flags.sleep_ticks != 0) {
+    flags.sleep_ticks = 0;
+    return;
+  }
+  auto& s = values.table;
+  const bool skipping_or_auto = AutoPlaying(*this) || flags.skip_state != 0;
+  if (BottomWindowDrawn(*this)) {
+    const bool on_speed_bar = x >= 750 && x <= 781 && y >= 440 && y <= 529;
+    if (AutoPlaying(*this) && on_speed_bar) {
+      s.S(26) = s.S(27) = (y - 440) / 9 + 1;
+      ui::RedrawQuickButtons(*this);
+      return;
+    }
+    if (!choice_pending && skipping_or_auto) {
+      ui::StopSkipAndAuto(*this, /*forced=*/true);
+      return;
+    }
+  } else if (s.S(150) != 0) {
+    if (x >= 673 && x <= 762 && y >= 578 && y <= 590) return;
+    if (!choice_pending && skipping_or_auto) {
+      ui::StopSkipAndAuto(*this, /*forced=*/true);
+      return;
+    }
+  }
+  if (flags.skip_state != 0 && !choice_pending) {
+    ui::EndSkip(*this);
+    return;
+  }
+  if (button == MouseButton::Left) {
+    if (!choice_pending) {
+      if (ui::QuickButtonsTakeClick(*this, x, y)) return;
+      PassClickWait(*this);
+    } else if (flags.click_guard == 0) {
+      script::HoverChoice(*this, x, y);
+      script::ConfirmChoice(*this, /*right_button=*/false);
+      ui::UpdateQuickButtonsAfterChoice(*this);
+    }
+  } else if (button == MouseButton::Right) {
+    if (flags.choice_wait == kChoiceAreas || flags.choice_wait == kChoiceTree) {
+      script::HoverChoice(*this, x, y);
+      script::ConfirmChoice(*this, /*right_button=*/true);
+    } else {
+      ui::OpenSystemMenu(*this);
+    }
+    return;
+  }
+  flags.click_guard = 10;
+}
+
+void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
+  input.pointer_x = x;
+  input.pointer_y = y;
+  script.choices.pointer_x = x;
+  script.choices.pointer_y = y;
+  if (flags.modal_busy || flags.effect_busy) return;
+  if (flags.full_screen_active != 0) platform.SetStripVisible(y < 30 && x < 400);
+  if (flags.confirm_pending != 0) {
+    ui::ConfirmationHover(*this, x, y);
+    return;
+  }
+  if (flags.backlog_open) {
+    text::BacklogHover(*this, x, y);
+    return;
+  }
+  switch (flags.run_mode) {
+    case shell::kModeScript: break;
+    case shell::kModeMap: modes::MapHover(*this, x, y); return;
+    case shell::kModeViewer: modes::ViewerHover(*this, x, y); return;
+    case shell::kModeRecollection: modes::RecollectionHover(*this, x, y); return;
+    default: return;
+  }
+  switch (flags.choice_wait) {
+    case 0:
+      if (!AutoPlaying(*this) && flags.skip_state == 0 && BottomWindowDrawn(*this)) {
+        ui::QuickButtonsHover(*this, x, y);
+      }
+      break;
+    case kChoiceCaptionList:
+      ui::QuickButtonsHover(*this, x, y);
+      script::HoverChoice(*this, x, y);
+      break;
+    case kChoiceFullScreenText:
+    case kChoiceAreas: script::HoverChoice(*this, x, y); break;
+    case kChoiceTree: modes::TreeHover(*this, x, y); break;
+    default: break;
+  }
+}
+
+void TForm1::PBMouseUp(MouseButton, platform::ShiftState, int x, int y) {
+  if (flags.backlog_open) {
+    text::BacklogEndDrag(*this, x, y);
+    return;
+  }
+  if (flags.run_mode != shell::kModeScript) return;
+  auto& s = values.table;
+  const bool pressed = s.S(63) != 0 || s.S(64) != 0 || s.S(65) != 0;
+  s.S(63) = s.S(64) = s.S(65) = 0;
+  if (pressed) ui::RedrawQuickButtons(*this);
+}
+
+void TForm1::FormMouseWheel(platform::ShiftState, int delta, int, int) {
+  if (flags.backlog_open) {
+    text::BacklogScroll(*this, delta);
+    return;
+  }
+  if (flags.confirm_pending != 0 || flags.modal_busy) return;
+  if (flags.run_mode == shell::kModeBacklog) {
+    if (delta != 0) text::PageBacklogStep(*this, /*older=*/delta > 0);
+    return;
+  }
+  if (flags.run_mode == shell::kModeScript && flags.choice_wait == 0 && delta > 0) {
+    text::OpenPageBacklog(*this);
+  }
+}
+
+void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
+  using platform::Key;
+  if (key == Key::F2 || flags.confirm_pending != 0 || flags.backlog_open || flags.effect_busy ||
+      flags.modal_busy) {
+    return;
+  }
+  if (flags.choice_wait == kChoiceCaptionList && (key == Key::Up || key == Key::Down)) {
+    const int hovered = script.choices.hovered;
+    const int count = script.choices.count;
+    if (count <= 0) return;
+    int option = 0;
+    if (key == Key::Up) {
+      option = hovered <= 1 ? 1 : hovered - 1;
+    } else {
+      option = hovered == 0 ? count : std::min(hovered + 1, count);
+    }
+    PointAtCaption(*this, option);
+    return;
+  }
+  if (flags.run_mode == shell::kModeBacklog && (key == Key::Left || key == Key::Right)) {
+    text::PageBacklogStep(*this, /*older=*/key == Key::Left);
+    return;
+  }
+  if (flags.run_mode != shell::kModeScript) return;
+  switch (key) {
+    case Key::Tab: ui::ToggleSystemMenu(*this); break;
+    case Key::Ctrl: ToggleSkipping(*this); break;
+    case Key::Left:
+      if (flags.choice_wait == 0) text::OpenPageBacklog(*this);
+      break;
+    default: break;
+  }
+}
+
+void TForm1::FormKeyUp(platform::Key, platform::ShiftState) {}
+
+void TForm1::FormKeyPress(char ch) {
+  if (flags.confirm_pending != 0) return;
+  if (flags.backlog_open) {
+    if (ch == 8) text::CloseBacklog(*this);
+    return;
+  }
+  if (ch == 13 || ch == 'Z' || ch == 'z') {
+    PBMouseDown(MouseButton::Left, {}, input.pointer_x, input.pointer_y);
+    return;
+  }
+  if (ch == 'V' || ch == 'v') {
+    sound::ReplayVoice(*this);
+    return;
+  }
+  if (flags.effect_busy || flags.modal_busy) return;
+  auto& s = values.table;
+  const bool playing = flags.run_mode == shell::kModeScript;
+  switch (ch) {
+    case 8:
+      if (playing) {
+        s.S(65) = 3;
+        ui::RedrawQuickButtons(*this);
+        text::OpenBacklog(*this);
+        s.S(65) = 1;
+      }
+      break;
+    case 27: input.system_menu_open = false; break;
+    case ' ': ToggleAutoPlay(*this); break;
+    case 'L':
+    case 'l':
+      if (s.S(0) <= 1 && playing) {
+        sound::PlaySoundByName(*this, "SSE06");
+        persist::OpenLoadDialog(*this);
+      }
+      break;
+    case 'Q':
+    case 'q':
+      if (s.S(0) <= 0 && playing) persist::QuickSave(*this);
+      break;
+    case 'S':
+    case 's':
+      if (s.S(0) <= 0 && playing) {
+        sound::PlaySoundByName(*this, "SSE05");
+        persist::OpenSaveDialog(*this);
+      }
+      break;
+    case 'W':
+    case 'w':
+      if (flags.run_mode == shell::kModeTextHidden) {
+        WindowOnAgain();
+      } else if (playing) {
+        WindowOffView();
+      }
+      break;
+    case 'X':
+    case 'x': ui::ToggleSystemMenu(*this); break;
+    default: break;
+  }
+}
+
+void TForm1::StripButtonClick(int id) {
+  switch (id) {
+    case shell::kButtonQuit:
+      if (!flags.modal_busy) ui::OpenPanelMenu(*this);
+      break;
+    case shell::kButtonLoad:
+      if (!flags.effect_busy) {
+        sound::PlaySoundByName(*this, "SSE06");
+        persist::OpenLoadDialog(*this);
+      }
+      break;
+    case shell::kButtonSave:
+      if (!flags.effect_busy) {
+        sound::PlaySoundByName(*this, "SSE05");
+        persist::OpenSaveDialog(*this);
+      }
+      break;
+    case shell::kButtonSettings:
+      if (!flags.modal_busy) ui::OpenSettings(*this);
+      break;
+    case shell::kButtonJealousy:
+      if (flags.modal_busy) break;
+      if (flags.run_mode == shell::kModeYaki) {
+        modes::EndJealousyMap(*this);
+      } else {
+        modes::CommandYaki(*this, 0);
+      }
+      break;
+    default: break;
+  }
+}
+
+void TForm1::WindowOffView() {
+  input.panel_locked = true;
+  ui::RefreshButtonPanel(*this);
+  flags.run_mode = shell::kModeTextHidden;
+  render::PBPaint(*this);
+}
+
+void TForm1::WindowOnAgain() {
+  flags.run_mode = shell::kModeScript;
+  render::PBPaint(*this);
+  input.panel_locked = false;
+  ui::RefreshButtonPanel(*this);
+}
+
+}  // namespace vrd
