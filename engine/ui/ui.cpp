@@ -83,9 +83,5 @@ void OpenPanelMenu(TForm1& form) {}
 void OpenSettings(TForm1& form) {}
 void RedrawQuickButtons(TForm1& form) {}
 void DrawQuickButtons(TForm1& form) {}
-void DrawCaptionList(TForm1& form) {}
-void DrawChoiceHover(TForm1& form, int previous_hovered) {}
-void FlashChosenRow(TForm1& form, int times) {}
-void RestoreAfterChoice(TForm1& form) {}
 
 }  // namespace vrd::ui

@@ -166,9 +166,12 @@ TEST(ChoiceTest, ClicksChooseTheHoveredCaptionAndRespectTheClickGuard) {
   form.flags.click_guard = 0;
   form.PBMouseMove({}, x, table.box_top - 1);
   EXPECT_EQ(table.hovered, 0);
+  const std::uint32_t before = engine.platform.TickCount();
   form.PBMouseDown(platform::MouseButton::Left, {}, x, second_row);
   EXPECT_EQ(form.flags.choice_wait, 0);
-  engine.RunUntil(300);
+  // The chosen row flashes 4 times, two 100 ms frames each.
+  EXPECT_EQ(engine.platform.TickCount() - before, 800u);
+  engine.RunUntil(engine.platform.TickCount() + 100);
   EXPECT_EQ(form.values.table.V(1), 2);
 }
 
