@@ -225,3 +225,31 @@ TEST(ChoiceTest, ClickmapTakesAreasFromTheMapScript) {
 
 }  // namespace
 }  // namespace vrd::script
+
+namespace vrd::script {
+namespace {
+
+TEST(ChoiceTest, TheCaptionListIsDrawnAndTheHoveredRowLit) {
+  testing::EngineFixture engine({{"MAIN", "*gra S444\n*select\n{One\n{Two\n}"}});
+  TForm1& form = engine.Start();
+  engine.RunUntil(200);
+  ASSERT_EQ(form.flags.choice_wait, 1);
+  const ChoiceTable& table = form.script.choices;
+  const auto& screen = form.screen;
+  auto band = [&](const render::Picture& picture, int option) {
+    const int top = table.box_top + kChoiceRowHeight * (option - 1) + 20;
+    const auto* row = picture.Row(top) + table.box_left * 3;
+    return std::vector<std::uint8_t>(row, row + table.box_width * 3);
+  };
+  // The buttons cover the solid background where the list stands.
+  EXPECT_NE(band(screen.pb, 1), band(screen.previous_screen, 1));
+  EXPECT_EQ(band(screen.pb, 2), band(screen.display_buffer, 2));
+  form.PBMouseMove({}, table.box_left + table.box_width / 2, table.box_top + kChoiceRowHeight + 20);
+  EXPECT_EQ(table.hovered, 2);
+  EXPECT_EQ(band(screen.pb, 2), band(screen.spare_buffer, 2));
+  EXPECT_NE(band(screen.pb, 2), band(screen.display_buffer, 2));
+  EXPECT_EQ(band(screen.pb, 1), band(screen.display_buffer, 1));
+}
+
+}  // namespace
+}  // namespace vrd::script
