@@ -45,7 +45,8 @@ bool WriteWav(const std::filesystem::path& path, const Sound& sound) {
   out.write("data", 4);
   PutLe(out, data_bytes, 4);
   for (float sample : sound.samples) {
-    const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32000));
+    const auto value =
+        static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32000));
     PutLe(out, static_cast<std::uint16_t>(value), 2);
   }
   return static_cast<bool>(out);
@@ -77,7 +78,8 @@ void AddBell(Sound& sound, double at, double frequency, double level) {
   for (std::size_t i = start; i < sound.samples.size(); ++i) {
     const double t = static_cast<double>(i - start) / sound.rate;
     double value = 0;
-    for (const auto& p : partials) value += p[1] * std::sin(kTau * frequency * p[0] * t) * std::exp(-p[2] * t);
+    for (const auto& p : partials)
+      value += p[1] * std::sin(kTau * frequency * p[0] * t) * std::exp(-p[2] * t);
     sound.samples[i] += static_cast<float>(level * value);
   }
 }
@@ -147,7 +149,9 @@ Sound Wind() {
   return sound;
 }
 
-double NoteFrequency(int semitones_from_a4) { return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0); }
+double NoteFrequency(int semitones_from_a4) {
+  return 440.0 * std::pow(2.0, semitones_from_a4 / 12.0);
+}
 
 // The night theme: a two-second intro, then an eight-second loop of soft pad
 // chords under a music-box arpeggio. Every note of the loop ends inside it, so
@@ -168,9 +172,9 @@ Sound NightTheme(int& loop_frame) {
     const auto count = static_cast<std::size_t>(length * sound.rate);
     for (std::size_t k = 0; k < count && start + k < frames; ++k) {
       const double t = static_cast<double>(k) / sound.rate;
-      const double envelope = pad ? std::sin(std::numbers::pi * t / length)
-                                  : std::min(1.0, t * 200) * std::exp(-t * 3.0) *
-                                        std::min(1.0, (length - t) * 40);
+      const double envelope =
+          pad ? std::sin(std::numbers::pi * t / length)
+              : std::min(1.0, t * 200) * std::exp(-t * 3.0) * std::min(1.0, (length - t) * 40);
       double value = std::sin(kTau * frequency * t);
       if (pad) value = 0.6 * value + 0.3 * std::sin(kTau * frequency * 2.003 * t);
       value *= level * envelope;

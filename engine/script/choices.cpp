@@ -110,6 +110,7 @@ int CommandSelect(TForm1& form) {
   ChoiceTable& table = state.choices;
   table.count = 0;
   table.hovered = 0;
+  ++table.serial;
   const auto script = state.Script();
   const std::int32_t end = FindLineStart(script, state.script_pos, '}');
   table.end_offset = end;
@@ -148,6 +149,7 @@ int CommandClickmap(TForm1& form) {
   ui::StopSkipAndAuto(form, false);
   table.count = 0;
   table.hovered = 0;
+  ++table.serial;
   const std::string_view name = CommandArguments(state, 10);
 
   // The areas come from the data script "map": ":NAME", the area count, then
@@ -288,17 +290,38 @@ void ConfirmChoice(TForm1& form, bool right_button) {
   form.flags.choice_wait = 0;
 }
 
-void ChooseOption(TForm1& form, int shown_number) {
-  ChoiceTable& table = form.script.choices;
-  int chosen = 0;
+namespace {
+
+// The table index (1-based) of the n-th option shown, else of the first shown.
+int ShownOption(const ChoiceTable& table, int shown_number) {
   int first = 0;
   int shown = 0;
   for (int i = 0; i < table.count; ++i) {
     if (!table.options[static_cast<std::size_t>(i)].enabled) continue;
     if (first == 0) first = i + 1;
-    if (++shown == shown_number) chosen = i + 1;
+    if (++shown == shown_number) return i + 1;
   }
-  if (chosen == 0) chosen = first;
+  return first;
+}
+
+}  // namespace
+
+std::optional<ChoicePoint> PointOnOption(const TForm1& form, int shown_number) {
+  const ChoiceTable& table = form.script.choices;
+  const int option = ShownOption(table, shown_number);
+  if (option == 0) return std::nullopt;
+  if (form.flags.choice_wait == kChoiceCaptionList) {
+    return ChoicePoint{table.box_left + table.box_width / 2,
+                       table.box_top + kChoiceRowHeight * (option - 1) + kChoiceRowHeight / 2};
+  }
+  const ChoiceRect& hit = table.options[static_cast<std::size_t>(option - 1)].hit;
+  if (hit.x2 - hit.x1 < 2 || hit.y2 - hit.y1 < 2) return std::nullopt;
+  return ChoicePoint{(hit.x1 + hit.x2) / 2, (hit.y1 + hit.y2) / 2};
+}
+
+void ChooseOption(TForm1& form, int shown_number) {
+  ChoiceTable& table = form.script.choices;
+  const int chosen = ShownOption(table, shown_number);
   if (chosen == 0) return;
   const int previous = table.hovered;
   table.hovered = chosen;

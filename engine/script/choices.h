@@ -3,6 +3,8 @@
 // replay of recorded choices.
 #pragma once
 
+#include <optional>
+
 namespace vrd {
 class TForm1;
 }
@@ -16,6 +18,14 @@ int CommandClickmap(TForm1& form);
 void HoverChoice(TForm1& form, int x, int y);
 // Chooses the hovered option; `right_button` matters only for the scenario tree.
 void ConfirmChoice(TForm1& form, bool right_button);
+
+struct ChoicePoint {
+  int x = 0;
+  int y = 0;
+};
+// Where a pointer rests on option `shown_number` (1-based among the options
+// shown; out-of-range numbers take the first) of the pending choice.
+std::optional<ChoicePoint> PointOnOption(const TForm1& form, int shown_number);
 
 // Chooses option `shown_number` (1-based among the options shown) as a click
 // would; out-of-range numbers take the first. For automated playthroughs.

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
+#include "engine/archive/ascii.h"
 #include "engine/script/choices.h"
 #include "engine/shell/frame_recorder.h"
 #include "engine/shell/message_loop.h"
@@ -24,12 +27,68 @@ bool ChoiceReady(const TForm1& form) {
          !form.flags.effect_busy;
 }
 
+struct NamedKey {
+  const char* name;
+  platform::Key key;
+  char press;  // the character the key also types, 0 for none
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", platform::Key::Enter, 13},   {"Escape", platform::Key::Escape, 27},
+    {"Space", platform::Key::Space, ' '},  {"Backspace", platform::Key::Backspace, 8},
+    {"Tab", platform::Key::Tab, 0},        {"Ctrl", platform::Key::Ctrl, 0},
+    {"Up", platform::Key::Up, 0},          {"Down", platform::Key::Down, 0},
+    {"Left", platform::Key::Left, 0},      {"Right", platform::Key::Right, 0},
+};
+
 }  // namespace
+
+bool ScheduleKeys(platform::HeadlessPlatform& platform,
+                  const std::vector<std::pair<std::uint32_t, std::string>>& keys,
+                  std::string& error) {
+  for (const auto& [at, name] : keys) {
+    platform::ScriptedEvent down;
+    down.at_ms = at;
+    down.kind = platform::ScriptedEvent::Kind::KeyDown;
+    char press = 0;
+    if (name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 &&
+        static_cast<unsigned char>(name[0]) < 127) {
+      const char upper = AsciiUpper(name[0]);
+      down.key = static_cast<platform::Key>(static_cast<unsigned char>(upper));
+      press = name[0];
+    } else {
+      const auto* found = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                       [&](const NamedKey& k) { return name == k.name; });
+      if (found == std::end(kNamedKeys)) {
+        error = "unknown key " + name;
+        return false;
+      }
+      down.key = found->key;
+      press = found->press;
+    }
+    platform.Schedule(down);
+    if (press != 0) {
+      platform::ScriptedEvent typed = down;
+      typed.kind = platform::ScriptedEvent::Kind::KeyPress;
+      typed.ch = press;
+      platform.Schedule(typed);
+    }
+    platform::ScriptedEvent up = down;
+    up.kind = platform::ScriptedEvent::Kind::KeyUp;
+    platform.Schedule(up);
+  }
+  return true;
+}
 
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run) {
   const std::uint32_t start = platform.TickCount();
   std::uint32_t next_click = start + run.click_every_ms;
   std::size_t next_choice = 0;
+  // A choice is answered with the pointer, as a player would: a move onto the
+  // option, then a click. Should that not take (an option without a place to
+  // point at, or a click the choice ignored), it is chosen directly.
+  bool pointer_answer_sent = false;
+  std::uint32_t answered_serial = 0;
   while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
     if (run.click_every_ms != 0 &&
         static_cast<std::int32_t>(platform.TickCount() - next_click) >= 0) {
@@ -37,10 +96,33 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
       next_click = platform.TickCount() + run.click_every_ms;
     }
     RunOnePass(form);
-    if (ChoiceReady(form)) {
-      const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
-      ++next_choice;
-      script::ChooseOption(form, answer);
+    const bool ready = ChoiceReady(form) && !platform.HasPendingEvents() &&
+                       form.flags.click_guard == 0;
+    const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
+    if (pointer_answer_sent) {
+      if (!ChoiceReady(form) || form.script.choices.serial != answered_serial) {
+        pointer_answer_sent = false;
+        ++next_choice;
+      } else if (ready) {
+        script::ChooseOption(form, answer);
+        pointer_answer_sent = false;
+        ++next_choice;
+      }
+    } else if (ready) {
+      if (const auto point = script::PointOnOption(form, answer)) {
+        platform::ScriptedEvent move;
+        move.at_ms = platform.TickCount();
+        move.kind = platform::ScriptedEvent::Kind::MouseMove;
+        move.x = point->x;
+        move.y = point->y;
+        platform.Schedule(move);
+        platform.ScheduleClick(platform.TickCount(), point->x, point->y);
+        pointer_answer_sent = true;
+        answered_serial = form.script.choices.serial;
+      } else {
+        script::ChooseOption(form, answer);
+        ++next_choice;
+      }
     }
     if (!platform.HasPendingEvents() && PlayStandsStill(form)) break;
   }
@@ -57,6 +139,11 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
     platform.SetFrameObserver([&recorder](const platform::FrameView& frame, std::uint32_t at_ms) {
       recorder->OnPresent(frame, at_ms);
     });
+  }
+  std::string key_error;
+  if (!ScheduleKeys(platform, options.keys, key_error)) {
+    std::fprintf(stderr, "vrd: %s\n", key_error.c_str());
+    return 2;
   }
   form.FormCreate();
   RunHeadless(form, platform, {options.run_ms, options.click_every_ms, options.choices});

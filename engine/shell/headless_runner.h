@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/shell/launch_options.h"
@@ -27,6 +29,12 @@ struct HeadlessRun {
   std::vector<int> choices;
 };
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run);
+
+// Schedules key presses (down, the character typed, up) at virtual times.
+// False, with a message, for a key name that names nothing.
+bool ScheduleKeys(platform::HeadlessPlatform& platform,
+                  const std::vector<std::pair<std::uint32_t, std::string>>& keys,
+                  std::string& error);
 
 // The whole headless program: engine, run, dump and screenshot. Returns the
 // process exit code.

@@ -73,6 +73,23 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       if (!folder) return std::nullopt;
       options.screenshots_every_ms = *number;
       options.screenshots_dir = *folder;
+    } else if (arg == "--keys") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      std::string_view rest = *text;
+      while (!rest.empty()) {
+        const std::size_t comma = rest.find(',', 1);
+        const std::string_view item = rest.substr(0, comma);
+        const std::size_t colon = item.find(':');
+        const auto at = colon == std::string_view::npos ? std::nullopt : ParseCount(item.substr(0, colon));
+        if (!at || colon + 1 >= item.size()) {
+          error = "--keys takes MS:KEY items separated by commas, for example 500:Space,900:z";
+          return std::nullopt;
+        }
+        options.keys.emplace_back(*at, std::string(item.substr(colon + 1)));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+      }
     } else if (arg == "--choose") {
       const auto text = value();
       if (!text) return std::nullopt;

@@ -16,6 +16,9 @@ struct LaunchOptions {
   std::uint32_t run_ms = 600000;
   std::uint32_t click_every_ms = 0;
   std::vector<int> choices;  // 1-based answers to the pending choices, in order
+  // Key presses at virtual times: "MS:KEY" items; KEY is a character, or
+  // Enter, Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right.
+  std::vector<std::pair<std::uint32_t, std::string>> keys;
   std::filesystem::path dump_state;
   std::filesystem::path screenshot;
   std::uint32_t screenshots_every_ms = 0;
@@ -31,6 +34,6 @@ inline constexpr const char* kUsage =
     "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
     "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n"
-    "                      [--screenshots-every MS DIR]\n";
+    "                      [--screenshots-every MS DIR] [--keys MS:KEY,MS:KEY,...]\n";
 
 }  // namespace vrd::shell

@@ -173,6 +173,35 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Close(']');
   json.Close('}');
 
+  const auto& text = form.text;
+  json.Key("TextPage");
+  json.Open('[');
+  for (const auto& row : text.char_grid) {
+    // Empty cells are NUL bytes; a row reads up to its last character.
+    std::string bytes;
+    for (std::uint8_t byte : row) bytes += byte == 0 ? ' ' : static_cast<char>(byte);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    json.Text(bytes);
+  }
+  json.Close(']');
+  json.Key("Cursor");
+  json.Open('{');
+  json.Key("column");
+  json.Int(text.column);
+  json.Key("row");
+  json.Int(text.row);
+  json.Close('}');
+  json.Key("WindowLayout");
+  json.Int(text.window_layout);
+  json.Key("TextWindowShown");
+  json.Int(form.flags.text_window_shown);
+  json.Key("AutoWait");
+  json.Int(form.flags.auto_wait);
+  json.Key("AutoSpeed");
+  json.Int(table.S(26));
+  json.Key("RememberedAutoSpeed");
+  json.Int(table.S(27));
+
   const auto& flags = form.flags;
   json.Key("RunMode");
   json.Int(flags.run_mode);

@@ -32,9 +32,9 @@ void StartLoopingBuffer(TForm1& form) {
   MusicState& music = form.sound.music;
   const MusicDecoder& decoder = *music.decoder;
   platform::SoundDevice& device = form.platform.Sound();
-  const platform::SoundBufferId id = device.CreateBuffer(
-      {decoder.channels(), decoder.rate()},
-      kMusicBufferSeconds * static_cast<std::size_t>(decoder.rate()));
+  const platform::SoundBufferId id =
+      device.CreateBuffer({decoder.channels(), decoder.rate()},
+                          kMusicBufferSeconds * static_cast<std::size_t>(decoder.rate()));
   music.next_quarter = 0;
   if (id == platform::kNoSoundBuffer) return;
   device.WriteBuffer(id, 0, decoder.FirstFourSeconds());

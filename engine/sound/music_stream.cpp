@@ -13,7 +13,9 @@ std::unique_ptr<FileMusicSource> FileMusicSource::Open(const std::filesystem::pa
   return std::unique_ptr<FileMusicSource>(new FileMusicSource(file));
 }
 
-FileMusicSource::~FileMusicSource() { std::fclose(file_); }
+FileMusicSource::~FileMusicSource() {
+  std::fclose(file_);
+}
 
 std::size_t FileMusicSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
   if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
@@ -21,13 +23,10 @@ std::size_t FileMusicSource::ReadAt(std::uint64_t position, std::span<std::uint8
   return std::fread(destination.data(), 1, destination.size(), file_);
 }
 
-std::size_t MemoryMusicSource::ReadAt(std::uint64_t position,
-                                      std::span<std::uint8_t> destination) {
+std::size_t MemoryMusicSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
   if (position >= bytes_.size()) return 0;
-  const std::size_t count =
-      std::min<std::uint64_t>(destination.size(), bytes_.size() - position);
-  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position), count,
-              destination.begin());
+  const std::size_t count = std::min<std::uint64_t>(destination.size(), bytes_.size() - position);
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position), count, destination.begin());
   return count;
 }
 
@@ -57,8 +56,8 @@ MusicStartResult MusicDecoder::Start(MusicSource& source, std::uint64_t header_a
   const auto frame_bytes = static_cast<std::uint64_t>(channels);
   coded_length -= coded_length % frame_bytes;
   const std::uint64_t loop_offset = header->loop_start - header->loop_start % frame_bytes;
-  const std::uint64_t first_fill = kMusicBufferSeconds * static_cast<std::uint64_t>(rate) *
-                                   frame_bytes;
+  const std::uint64_t first_fill =
+      kMusicBufferSeconds * static_cast<std::uint64_t>(rate) * frame_bytes;
   if (coded_length < first_fill || loop_offset >= coded_length) {
     return MusicStartResult::Unsupported;
   }

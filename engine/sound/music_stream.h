@@ -67,8 +67,7 @@ class MusicDecoder {
 
   // Reads the header at `header_at` and decodes the first four seconds.
   // `entry_size` bounds the coded data (0: trust the header's length).
-  MusicStartResult Start(MusicSource& source, std::uint64_t header_at,
-                         std::uint64_t entry_size);
+  MusicStartResult Start(MusicSource& source, std::uint64_t header_at, std::uint64_t entry_size);
   std::span<const std::int16_t> FirstFourSeconds() const;
   // The second after everything delivered so far; at the end of the data the
   // stream continues from the loop start within the same second.

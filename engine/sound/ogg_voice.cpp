@@ -32,10 +32,17 @@ int SeekMemory(void* source, ogg_int64_t offset, int origin) {
   auto* stream = static_cast<MemoryStream*>(source);
   ogg_int64_t base = 0;
   switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<ogg_int64_t>(stream->position); break;
-    case SEEK_END: base = static_cast<ogg_int64_t>(stream->data.size()); break;
-    default: return -1;
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = static_cast<ogg_int64_t>(stream->position);
+      break;
+    case SEEK_END:
+      base = static_cast<ogg_int64_t>(stream->data.size());
+      break;
+    default:
+      return -1;
   }
   if (offset < -base || offset > static_cast<ogg_int64_t>(stream->data.size()) - base) return -1;
   stream->position = static_cast<std::size_t>(base + offset);
@@ -47,7 +54,9 @@ long TellMemory(void* source) {
 }
 
 // The stream belongs to the caller's frame, so closing frees nothing.
-int CloseMemory(void*) { return 0; }
+int CloseMemory(void*) {
+  return 0;
+}
 
 // The decoder, cleared on every path out.
 class OggDecoder {
@@ -73,8 +82,7 @@ std::size_t KeptVoiceSamples(std::span<const std::int16_t> samples) {
   const std::size_t total = samples.size();
   std::size_t kept = total;
   // A group may only go when what stays is still at least half the bytes.
-  while (kept >= 2 && 2 * (kept - 2) >= total && samples[kept - 1] == 0 &&
-         samples[kept - 2] == 0) {
+  while (kept >= 2 && 2 * (kept - 2) >= total && samples[kept - 1] == 0 && samples[kept - 2] == 0) {
     kept -= 2;
   }
   return kept;
@@ -87,7 +95,8 @@ std::optional<DecodedWave> DecodeOggVoice(std::span<const std::uint8_t> entry,
   if (!decoder.Open(stream)) return std::nullopt;
   const vorbis_info* info = ov_info(decoder.get(), -1);
   if (info == nullptr || (info->channels != 1 && info->channels != 2)) return std::nullopt;
-  if (info->rate < static_cast<long>(kMinWadyRate) || info->rate > static_cast<long>(kMaxWadyRate)) {
+  if (info->rate < static_cast<long>(kMinWadyRate) ||
+      info->rate > static_cast<long>(kMaxWadyRate)) {
     return std::nullopt;
   }
   const ogg_int64_t frames = ov_pcm_total(decoder.get(), -1);

@@ -3,23 +3,25 @@
 #include <algorithm>
 
 #include "engine/archive/archive_index.h"
+#include "engine/shell/tform1.h"
 #include "engine/sound/ogg_voice.h"
 #include "engine/sound/wady.h"
-#include "engine/shell/tform1.h"
 
 namespace vrd::sound {
 
 namespace {
 
-platform::SoundDevice& Device(TForm1& form) { return form.platform.Sound(); }
+platform::SoundDevice& Device(TForm1& form) {
+  return form.platform.Sound();
+}
 
 void StartInSlot(TForm1& form, int slot, const DecodedWave& wave, bool looping) {
   StopSlot(form, slot);
   const auto channels = static_cast<std::size_t>(wave.format.channels);
   if (channels == 0 || wave.samples.size() < channels) return;
   platform::SoundDevice& device = Device(form);
-  const platform::SoundBufferId id = device.CreateBuffer(
-      {wave.format.channels, wave.format.rate}, wave.samples.size() / channels);
+  const platform::SoundBufferId id =
+      device.CreateBuffer({wave.format.channels, wave.format.rate}, wave.samples.size() / channels);
   if (id == platform::kNoSoundBuffer) return;
   device.WriteBuffer(id, 0, wave.samples);
   device.SetPlayPosition(id, 0);
@@ -52,13 +54,17 @@ void StopSlot(TForm1& form, int slot) {
 int SlotVolume(const TForm1& form, int slot) {
   const shell::Configuration& config = form.config;
   switch (slot) {
-    case kVoiceSlot: return config.vol1;
+    case kVoiceSlot:
+      return config.vol1;
     case kEffectSlot:
     case kLoopingEffectSlot:
-    case kAnimationSoundSlot: return config.vol2;
+    case kAnimationSoundSlot:
+      return config.vol2;
     case kMusicSlot:
-    case kMusicSpareSlot: return config.vol3;
-    default: return config.vol4;
+    case kMusicSpareSlot:
+      return config.vol3;
+    default:
+      return config.vol4;
   }
 }
 
@@ -122,7 +128,9 @@ bool SoundExists(TForm1& form, std::string_view name) {
   return found_in(archives.voices) || found_in(archives.waves) || found_in(archives.effects);
 }
 
-void ReplayVoice(TForm1& form) { PlayCue(form, form.sound.last_voice); }
+void ReplayVoice(TForm1& form) {
+  PlayCue(form, form.sound.last_voice);
+}
 
 void PlayAnimationSound(TForm1& form, std::span<const std::uint8_t> entry) {
   if (!form.sound.available) return;
@@ -139,14 +147,18 @@ bool IsVoicePlaying(TForm1& form) {
   return form.sound.available && id != platform::kNoSoundBuffer && Device(form).IsPlaying(id);
 }
 
-void StopVoice(TForm1& form) { StopSlot(form, kVoiceSlot); }
+void StopVoice(TForm1& form) {
+  StopSlot(form, kVoiceSlot);
+}
 
 void StopLoopingEffect(TForm1& form) {
   StopSlot(form, kLoopingEffectSlot);
   form.sound.looping_effect.clear();
 }
 
-void StopAnimationSound(TForm1& form) { StopSlot(form, kAnimationSoundSlot); }
+void StopAnimationSound(TForm1& form) {
+  StopSlot(form, kAnimationSoundSlot);
+}
 
 void StopAllChannels(TForm1& form) {
   for (int slot = 0; slot < kSlotCount; ++slot) StopSlot(form, slot);

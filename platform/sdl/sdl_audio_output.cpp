@@ -25,8 +25,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
   wanted.userdata = output.get();
   SDL_AudioSpec obtained{};
   // The device may pick its own rate; format and channel count stay ours.
-  output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  output->device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (output->device_ == 0) return nullptr;
   output->mixer_ = std::make_unique<Mixer>(obtained.freq);
   SDL_PauseAudioDevice(output->device_, 0);

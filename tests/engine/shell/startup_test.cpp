@@ -189,5 +189,22 @@ TEST_F(ProgramTest, SecondInstanceExitsWithCodeOne) {
   EXPECT_EQ(RunVrd("--headless --no-such-option"), 2);
 }
 
+TEST_F(ProgramTest, KeysArriveAtTheirTimesAndTheDumpShowsTheTextPage) {
+  testing::EngineFixture engine({{"MAIN", "*win_open\nHello\n="}});
+  const std::string args = "--headless --game-dir " + engine.folder.path().string() +
+                           " --config " + (engine.folder / "settings.ini").string() +
+                           " --run-ms 3000 --keys 1000:Space --dump-state " +
+                           (engine.folder / "dump.json").string();
+  ASSERT_EQ(RunVrd(args), 0);
+  std::ifstream dump(engine.folder / "dump.json");
+  std::stringstream text;
+  text << dump.rdbuf();
+  for (const char* part : {"\"AutoSpeed\":5",  // the remembered speed "\"TextPage\":[\"\",\"  Hello\"", "\"WaitKind\":0",
+                           "\"TextWindowShown\":1"}) {
+    EXPECT_NE(text.str().find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(RunVrd(args + " --keys 10:NoSuchKey"), 2);
+}
+
 }  // namespace
 }  // namespace vrd

@@ -95,8 +95,8 @@ TEST(MusicStreamTest, RefusesWhatTheFixedBuffersCannotHold) {
   };
   for (const Case& c : {Case{2, 48000, 4 * 2 * 48000, 0}, Case{1, 1000, 3999, 0},
                         Case{3, 1000, 3 * 5000, 0}, Case{1, 1000, 5000, 5000}}) {
-    const auto entry = Track(c.channels, c.rate, PseudoRandomCodes(c.coded_bytes), c.loop_start,
-                             0, 0);
+    const auto entry =
+        Track(c.channels, c.rate, PseudoRandomCodes(c.coded_bytes), c.loop_start, 0, 0);
     MemoryMusicSource source(entry);
     MusicDecoder decoder;
     EXPECT_EQ(decoder.Start(source, 0, entry.size()), MusicStartResult::Unsupported)

@@ -53,20 +53,20 @@ class SoundFixture {
     const Bytes long_voice = testing::EncodeOggTone(22050, 1.0);
     const Bytes short_voice = testing::EncodeOggTone(22050, 0.2);
     const auto& folder = engine.folder.path();
-    testing::WriteFile(folder / "mg_ogg1.vrd",
-                       testing::ArchiveBytes({{"V1", long_voice},
-                                              {"V1X", short_voice},
-                                              {"BOTH", long_voice},
-                                              {"DUAL", long_voice}}, false));
+    testing::WriteFile(
+        folder / "mg_ogg1.vrd",
+        testing::ArchiveBytes(
+            {{"V1", long_voice}, {"V1X", short_voice}, {"BOTH", long_voice}, {"DUAL", long_voice}},
+            false));
     testing::WriteFile(folder / "mg_ogg3.vrd",
                        testing::ArchiveBytes({{"BOTH", short_voice}}, false));
-    testing::WriteFile(folder / "mg_se0.vrd",
-                       testing::ArchiveBytes({{"DUAL", Effect(4410)},
-                                              {"SEH2A", Effect(4410)},
-                                              {"PLAIN", Effect(4410)}}, false));
-    testing::WriteFile(folder / "mg_se2.vrd",
-                       testing::ArchiveBytes({{"LOOP", Effect(4410)},
-                                              {"SEH4ABCD2_2", Effect(4410)}}, false));
+    testing::WriteFile(
+        folder / "mg_se0.vrd",
+        testing::ArchiveBytes(
+            {{"DUAL", Effect(4410)}, {"SEH2A", Effect(4410)}, {"PLAIN", Effect(4410)}}, false));
+    testing::WriteFile(
+        folder / "mg_se2.vrd",
+        testing::ArchiveBytes({{"LOOP", Effect(4410)}, {"SEH4ABCD2_2", Effect(4410)}}, false));
     testing::WriteFile(folder / "mg_bgm.vrd", testing::ArchiveBytes({{"M01", Track(6)}}, false));
     engine.platform.SetSoundOutput(true);
     form = &engine.Start();
@@ -99,21 +99,50 @@ TEST(SoundChannelsTest, ArchiveOrderSwitchesAndCategories) {
       {"voice archive 3 wins", [](TForm1& f) { sound::CommandVoice(f, "BOTH"); }, "short voice"},
       {"voice", [](TForm1& f) { sound::CommandVoice(f, " V1\r"); }, "long voice"},
       {"voices before effects", [](TForm1& f) { sound::CommandSe(f, "DUAL"); }, "long voice"},
-      {"CV1 off", [](TForm1& f) { f.config.cv1 = 0; sound::CommandSe(f, "DUAL"); }, "effect"},
+      {"CV1 off",
+       [](TForm1& f) {
+         f.config.cv1 = 0;
+         sound::CommandSe(f, "DUAL");
+       },
+       "effect"},
       {"category on", [](TForm1& f) { sound::CommandSe(f, "SEH2A"); }, "effect"},
       {"category off",
-       [](TForm1& f) { f.config.se_categories[2] = 0; sound::CommandSe(f, "SEH2A"); }, "nothing"},
+       [](TForm1& f) {
+         f.config.se_categories[2] = 0;
+         sound::CommandSe(f, "SEH2A");
+       },
+       "nothing"},
       {"voice command not filtered",
-       [](TForm1& f) { f.config.se_categories[2] = 0; sound::CommandVoice(f, "SEH2A"); }, "effect"},
-      {"SE_ENA off", [](TForm1& f) { f.config.se_enabled = 0; sound::CommandSe(f, "PLAIN"); },
+       [](TForm1& f) {
+         f.config.se_categories[2] = 0;
+         sound::CommandVoice(f, "SEH2A");
+       },
+       "effect"},
+      {"SE_ENA off",
+       [](TForm1& f) {
+         f.config.se_enabled = 0;
+         sound::CommandSe(f, "PLAIN");
+       },
        "nothing"},
       {"effect archive 2 loops", [](TForm1& f) { sound::CommandSe(f, "LOOP"); }, "loop LOOP"},
       {"level variant",
-       [](TForm1& f) { f.config.se_levels[1] = 2; sound::CommandSeLoop(f, "SEH4ABCD2_0"); },
+       [](TForm1& f) {
+         f.config.se_levels[1] = 2;
+         sound::CommandSeLoop(f, "SEH4ABCD2_0");
+       },
        "loop SEH4ABCD2_2"},
-      {"skip", [](TForm1& f) { f.flags.skip_state = 1; sound::CommandVoice(f, "V1"); }, "nothing"},
+      {"skip",
+       [](TForm1& f) {
+         f.flags.skip_state = 1;
+         sound::CommandVoice(f, "V1");
+       },
+       "nothing"},
       {"names variant",
-       [](TForm1& f) { f.values.table.S(6) = 1; sound::CommandVoice(f, "V1"); }, "short voice"},
+       [](TForm1& f) {
+         f.values.table.S(6) = 1;
+         sound::CommandVoice(f, "V1");
+       },
+       "short voice"},
   };
   for (const Case& c : cases) {
     SoundFixture fixture;
@@ -173,9 +202,9 @@ TEST(SoundChannelsTest, TrailingSilenceIsCutToTheLastSoundButNeverBelowHalf) {
     std::vector<std::int16_t> samples;
     std::size_t kept;
   };
-  for (const Case& c : {Case{{1, 2, 3, 4, 0, 0, 0, 0}, 4}, Case{{1, 2, 0, 5, 0, 0}, 4},
-                        Case{{9, 0, 0, 0, 0, 0, 0, 0}, 4}, Case{{0, 0, 0, 0}, 2},
-                        Case{{1, 2, 3, 4}, 4}}) {
+  for (const Case& c :
+       {Case{{1, 2, 3, 4, 0, 0, 0, 0}, 4}, Case{{1, 2, 0, 5, 0, 0}, 4},
+        Case{{9, 0, 0, 0, 0, 0, 0, 0}, 4}, Case{{0, 0, 0, 0}, 2}, Case{{1, 2, 3, 4}, 4}}) {
     EXPECT_EQ(sound::KeptVoiceSamples(c.samples), c.kept);
   }
   const auto voice = sound::DecodeOggVoice(testing::EncodeOggTone(22050, 0.5, 0.3));
