@@ -187,6 +187,8 @@ void DrawCaptionList(TForm1& form) {
     DrawCaptionGlyphs(form, highlight, Option(form, n).caption, table.box_left, table.box_width,
                       top, long_captions);
   }
+  // Story text is drawn in colour 0; leave it selected for the text after the choice.
+  text::SelectTextColour(form, 0);
   render::PresentDisplay(form);
 }
 
