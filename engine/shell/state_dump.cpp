@@ -21,6 +21,10 @@ class JsonWriter {
     Separator();
     out_ += std::to_string(value);
   }
+  void Field(std::string_view key, long long value) {
+    Key(key);
+    Int(value);
+  }
   void Bool(bool value) {
     Separator();
     out_ += value ? "true" : "false";
@@ -86,8 +90,7 @@ void SetBits(JsonWriter& json, const Flags& flags) {
 std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   JsonWriter json;
   json.Open('{');
-  json.Key("virtual_time_ms");
-  json.Int(virtual_time_ms);
+  json.Field("virtual_time_ms", virtual_time_ms);
   const auto& table = form.values.table;
   json.Key("V");
   json.Open('[');
@@ -117,22 +120,17 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Text(script.script_name);
   json.Key("LastScriptName");
   json.Text(script.last_script_name);
-  json.Key("ScriptPos");
-  json.Int(script.script_pos);
-  json.Key("ScriptSize");
-  json.Int(script.script_size);
-  json.Key("LineStart");
-  json.Int(script.line_start);
-  json.Key("ScriptRunning");
-  json.Int(script.running);
+  json.Field("ScriptPos", script.script_pos);
+  json.Field("ScriptSize", script.script_size);
+  json.Field("LineStart", script.line_start);
+  json.Field("ScriptRunning", script.running);
   json.Key("CallStack");
   json.Open('[');
   for (int i = 0; i < script.call_depth; ++i) {
     json.Open('{');
     json.Key("script");
     json.Text(script.call_stack[i].script_name);
-    json.Key("return_pos");
-    json.Int(script.call_stack[i].return_pos);
+    json.Field("return_pos", script.call_stack[i].return_pos);
     json.Close('}');
   }
   json.Close(']');
@@ -140,10 +138,8 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   const auto& choices = script.choices;
   json.Key("Choices");
   json.Open('{');
-  json.Key("count");
-  json.Int(choices.count);
-  json.Key("hovered");
-  json.Int(choices.hovered);
+  json.Field("count", choices.count);
+  json.Field("hovered", choices.hovered);
   json.Key("options");
   json.Open('[');
   for (int i = 0; i < choices.count && i < script::kMaxChoices; ++i) {
@@ -153,16 +149,14 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
     json.Text(option.caption);
     json.Key("enabled");
     json.Bool(option.enabled);
-    json.Key("body_offset");
-    json.Int(option.body_offset);
+    json.Field("body_offset", option.body_offset);
     json.Close('}');
   }
   json.Close(']');
   json.Close('}');
   json.Key("ChoiceRecord");
   json.Open('{');
-  json.Key("state");
-  json.Int(table.S(151));
+  json.Field("state", table.S(151));
   json.Key("start_script");
   json.Text(script.choice_record.start_script);
   json.Key("chosen");
@@ -186,41 +180,25 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Close(']');
   json.Key("Cursor");
   json.Open('{');
-  json.Key("column");
-  json.Int(text.column);
-  json.Key("row");
-  json.Int(text.row);
+  json.Field("column", text.column);
+  json.Field("row", text.row);
   json.Close('}');
-  json.Key("WindowLayout");
-  json.Int(text.window_layout);
-  json.Key("TextWindowShown");
-  json.Int(form.flags.text_window_shown);
-  json.Key("AutoWait");
-  json.Int(form.flags.auto_wait);
-  json.Key("AutoSpeed");
-  json.Int(table.S(26));
-  json.Key("RememberedAutoSpeed");
-  json.Int(table.S(27));
+  json.Field("WindowLayout", text.window_layout);
+  json.Field("TextWindowShown", form.flags.text_window_shown);
+  json.Field("AutoWait", form.flags.auto_wait);
+  json.Field("AutoSpeed", table.S(26));
+  json.Field("RememberedAutoSpeed", table.S(27));
 
   const auto& flags = form.flags;
-  json.Key("RunMode");
-  json.Int(flags.run_mode);
-  json.Key("WaitKind");
-  json.Int(flags.wait_kind);
-  json.Key("ChoiceWait");
-  json.Int(flags.choice_wait);
-  json.Key("SleepTicks");
-  json.Int(flags.sleep_ticks);
-  json.Key("TextDelayTicks");
-  json.Int(flags.text_delay_ticks);
-  json.Key("VoiceWait");
-  json.Int(flags.voice_wait);
-  json.Key("SkipState");
-  json.Int(flags.skip_state);
-  json.Key("FatalStop");
-  json.Int(flags.fatal_stop);
-  json.Key("TimerTicks");
-  json.Int(flags.timer_ticks);
+  json.Field("RunMode", flags.run_mode);
+  json.Field("WaitKind", flags.wait_kind);
+  json.Field("ChoiceWait", flags.choice_wait);
+  json.Field("SleepTicks", flags.sleep_ticks);
+  json.Field("TextDelayTicks", flags.text_delay_ticks);
+  json.Field("VoiceWait", flags.voice_wait);
+  json.Field("SkipState", flags.skip_state);
+  json.Field("FatalStop", flags.fatal_stop);
+  json.Field("TimerTicks", flags.timer_ticks);
   json.Key("Closed");
   json.Bool(form.Closed());
   json.Close('}');
