@@ -59,9 +59,12 @@ Picture Painted() {
       const bool hill = y > 420 + (x - 400) * (x - 400) / 2000;
       const int grain = static_cast<int>(random() % 3) - 1;
       const int light = hill ? 20 : cloud(x, y) / 2;
-      pixel[0] = static_cast<std::uint8_t>(std::clamp((hill ? 40 : 150 - y / 6) + light + grain, 0, 255));
-      pixel[1] = static_cast<std::uint8_t>(std::clamp((hill ? 50 : 60 + y / 10) + light + grain, 0, 255));
-      pixel[2] = static_cast<std::uint8_t>(std::clamp((hill ? 30 : 40 + y / 5) + light / 2 + grain, 0, 255));
+      pixel[0] =
+          static_cast<std::uint8_t>(std::clamp((hill ? 40 : 150 - y / 6) + light + grain, 0, 255));
+      pixel[1] =
+          static_cast<std::uint8_t>(std::clamp((hill ? 50 : 60 + y / 10) + light + grain, 0, 255));
+      pixel[2] = static_cast<std::uint8_t>(
+          std::clamp((hill ? 30 : 40 + y / 5) + light / 2 + grain, 0, 255));
     }
   }
   return picture;

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "vrd-bench-text"; }
+std::filesystem::path Folder() {
+  return std::filesystem::temp_directory_path() / "vrd-bench-text";
+}
 
 // One character typed into the message window: glyph, shadow, display buffer
 // and the window picture, as a story line does per tick.
@@ -24,8 +26,8 @@ void BM_TypeOneCharacter(benchmark::State& state) {
   vrd::TForm1 form(platform, settings, Folder());
   form.InitEngine();
   vrd::text::NewTextPage(form);
-  const std::string line =
-      vrd::platform::Utf8ToCp932Lossy("夜の丘に風が静かに吹いていた。街の灯りはもう遠く空だけが近い。");
+  const std::string line = vrd::platform::Utf8ToCp932Lossy(
+      "夜の丘に風が静かに吹いていた。街の灯りはもう遠く空だけが近い。");
   std::size_t at = 0;
   int typed = 0;
   for (auto _ : state) {
@@ -39,9 +41,9 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     at = (at + 2) % line.size();
     ++typed;
   }
-  state.counters["share_of_30ms_tick"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 0.030,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share_of_30ms_tick"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 0.030,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
 

@@ -36,11 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.values.table.S(23) = data[0] & 7;
   form.values.table.S(12) = (data[0] >> 3) & 1;
   switch (data[0] % 5) {
-    case 0: vrd::render::CommandGra(form, text); break;
-    case 1: vrd::render::CommandGrb(form, text); break;
-    case 2: vrd::render::CommandClrb(form, text); break;
-    case 3: vrd::render::CommandPtset(form, text); break;
-    default: vrd::render::CommandPartsLoad(form, text); break;
+    case 0:
+      vrd::render::CommandGra(form, text);
+      break;
+    case 1:
+      vrd::render::CommandGrb(form, text);
+      break;
+    case 2:
+      vrd::render::CommandClrb(form, text);
+      break;
+    case 3:
+      vrd::render::CommandPtset(form, text);
+      break;
+    default:
+      vrd::render::CommandPartsLoad(form, text);
+      break;
   }
   return 0;
 }

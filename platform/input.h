@@ -55,6 +55,8 @@ enum class Key : std::uint16_t {
   F12,
 };
 
-constexpr Key LetterKey(char upper) { return static_cast<Key>(upper); }
+constexpr Key LetterKey(char upper) {
+  return static_cast<Key>(upper);
+}
 
 }  // namespace vrd::platform

@@ -10,7 +10,8 @@
 namespace vrd::platform {
 
 std::filesystem::path InstanceLock::LockFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && runtime[0] == '/') {
     return runtime;
   }
   return std::filesystem::temp_directory_path();

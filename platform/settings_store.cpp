@@ -43,7 +43,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -76,9 +77,15 @@ std::string DecodeValue(std::string_view raw) {
     }
     const char e = raw[++i];
     switch (e) {
-      case 'n': pending_text += '\n'; break;
-      case 'r': pending_text += '\r'; break;
-      case 't': pending_text += '\t'; break;
+      case 'n':
+        pending_text += '\n';
+        break;
+      case 'r':
+        pending_text += '\r';
+        break;
+      case 't':
+        pending_text += '\t';
+        break;
       case 'x':
         if (i + 2 < raw.size() && HexDigit(raw[i + 1]) >= 0 && HexDigit(raw[i + 2]) >= 0) {
           flush();
@@ -88,7 +95,9 @@ std::string DecodeValue(std::string_view raw) {
           pending_text += e;
         }
         break;
-      default: pending_text += e; break;
+      default:
+        pending_text += e;
+        break;
     }
   }
   flush();
@@ -106,9 +115,9 @@ void AppendByteEscape(std::string& out, unsigned char byte) {
 std::string EncodeValue(std::string_view cp932) {
   std::string plain;
   std::string quoted;
-  bool needs_quotes = !cp932.empty() && (cp932.front() == ' ' || cp932.front() == '\t' ||
-                                         cp932.front() == '"' || cp932.back() == ' ' ||
-                                         cp932.back() == '\t');
+  bool needs_quotes =
+      !cp932.empty() && (cp932.front() == ' ' || cp932.front() == '\t' || cp932.front() == '"' ||
+                         cp932.back() == ' ' || cp932.back() == '\t');
   std::size_t i = 0;
   while (i < cp932.size()) {
     const unsigned char lead = cp932[i];

@@ -99,9 +99,11 @@ std::optional<std::size_t> ReadEntryPrefix(const ArchiveIndex& index, int entry,
   const std::uint64_t offset = index.offsets[entry];
   const std::uint64_t length = index.sizes[entry];
   if (!size || offset + length > *size) return std::nullopt;
-  const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, destination.size()));
+  const std::size_t wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, destination.size()));
   file.seekg(static_cast<std::streamoff>(offset));
-  if (!file.read(reinterpret_cast<char*>(destination.data()), static_cast<std::streamsize>(wanted))) {
+  if (!file.read(reinterpret_cast<char*>(destination.data()),
+                 static_cast<std::streamsize>(wanted))) {
     return std::nullopt;
   }
   return wanted;

@@ -11,8 +11,8 @@
 namespace vrd::archive {
 
 struct ArchiveSet {
-  ArchiveIndex scenario;           // "mg_data.vrd"
-  ArchiveIndex scenario_override;  // "mg_data2.vrd"
+  ArchiveIndex scenario;                 // "mg_data.vrd"
+  ArchiveIndex scenario_override;        // "mg_data2.vrd"
   std::array<ArchiveIndex, 3> pictures;  // "mg_gra.vrd", "mg_gra2.vrd", "mg_gra3.vrd"
   ArchiveIndex jpeg_pictures;            // "mg_gjp.vrd"
   std::array<ArchiveIndex, 5> waves;     // "mg_wav1.vrd" .. "mg_wav5.vrd"

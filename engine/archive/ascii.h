@@ -9,7 +9,9 @@
 
 namespace vrd {
 
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+constexpr char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 constexpr bool IsShiftJisLead(char c) {
   const auto byte = static_cast<unsigned char>(c);

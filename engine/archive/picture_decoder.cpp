@@ -33,7 +33,9 @@ struct StageResult {
   bool complete;
 };
 
-inline void Copy16(std::uint8_t* to, const std::uint8_t* from) { std::memcpy(to, from, 16); }
+inline void Copy16(std::uint8_t* to, const std::uint8_t* from) {
+  std::memcpy(to, from, 16);
+}
 
 // One 16-byte load, then one store: right even where the ranges overlap.
 inline void Move16(std::uint8_t* to, const std::uint8_t* from) {

@@ -156,9 +156,9 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
           s.S(23) &= kLayerLeft | kLayerRight;
           RecordName(form, left ? kNameCentreOrLeft : kNameRight, parsed.name);
           const int bit = left ? kLayerLeft : kLayerRight;
-          if (fast_skip || LoadSlotPicture(form, parsed.name,
-                                           left ? screen.left_layer : screen.right_layer,
-                                           left ? screen.left_mask : screen.right_mask)) {
+          if (fast_skip ||
+              LoadSlotPicture(form, parsed.name, left ? screen.left_layer : screen.right_layer,
+                              left ? screen.left_mask : screen.right_mask)) {
             s.S(23) |= bit;
           }
           break;
@@ -183,7 +183,8 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
       if (!screen.defer_update) UpdateScreen(form, parsed.transition);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

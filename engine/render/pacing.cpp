@@ -4,7 +4,9 @@
 
 namespace vrd::render {
 
-void StartPacing(TForm1& form) { form.screen.pacing_base = form.platform.TickCount(); }
+void StartPacing(TForm1& form) {
+  form.screen.pacing_base = form.platform.TickCount();
+}
 
 int PaceFrame(TForm1& form, std::uint32_t period_ms) {
   const std::uint32_t period = period_ms == 0 ? 1 : period_ms;

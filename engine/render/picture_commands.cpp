@@ -21,12 +21,28 @@ void DrawOntoPB(TForm1& form, const Picture& source, int sx, int sy, int width, 
                 int y, bool skip_cyan) {
   Picture& pb = form.screen.pb;
   // Clip against the source first, then against the window.
-  if (sx < 0) { width += sx; x -= sx; sx = 0; }
-  if (sy < 0) { height += sy; y -= sy; sy = 0; }
+  if (sx < 0) {
+    width += sx;
+    x -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    height += sy;
+    y -= sy;
+    sy = 0;
+  }
   width = std::min(width, source.width - sx);
   height = std::min(height, source.height - sy);
-  if (x < 0) { width += x; sx -= x; x = 0; }
-  if (y < 0) { height += y; sy -= y; y = 0; }
+  if (x < 0) {
+    width += x;
+    sx -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    height += y;
+    sy -= y;
+    y = 0;
+  }
   width = std::min(width, pb.width - x);
   height = std::min(height, pb.height - y);
   if (width <= 0 || height <= 0) return;
@@ -69,7 +85,9 @@ void CommandGrb(TForm1& form, std::string_view arguments) {
   PictureCommand(form, arguments);
 }
 
-void CommandClrb(TForm1& form, std::string_view arguments) { ClearSlots(form, arguments); }
+void CommandClrb(TForm1& form, std::string_view arguments) {
+  ClearSlots(form, arguments);
+}
 
 void CommandPartsLoad(TForm1& form, std::string_view arguments) {
   Screen& screen = form.screen;

@@ -20,7 +20,9 @@ void CreateSystemPictures(TForm1& form) {
   text::CreateMessageWindowPictures(form);
 }
 
-void PresentPB(TForm1& form) { form.platform.Present(form.screen.pb.View()); }
+void PresentPB(TForm1& form) {
+  form.platform.Present(form.screen.pb.View());
+}
 
 void PresentDisplay(TForm1& form) {
   form.screen.pb = form.screen.display_buffer;

@@ -18,7 +18,9 @@ void CopyPicture(const Picture& from, Picture& to) {
 }
 
 // Levels outside 0-16 would overflow a byte; they count as the nearest valid one.
-int Level16(int value) { return std::clamp(value, 0, 16); }
+int Level16(int value) {
+  return std::clamp(value, 0, 16);
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ void ApplyColourFilter(TForm1& form) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -88,8 +91,9 @@ void PasteWindowImage(TForm1& form) {
 }
 
 void PBPaint(TForm1& form) {
-  const Picture& source =
-      form.flags.run_mode == shell::kModeTextHidden ? form.screen.composite : form.screen.display_buffer;
+  const Picture& source = form.flags.run_mode == shell::kModeTextHidden
+                              ? form.screen.composite
+                              : form.screen.display_buffer;
   CopyPicture(source, form.screen.pb);
   PresentPB(form);
   sound::ApplyVolumes(form);

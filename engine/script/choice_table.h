@@ -32,7 +32,7 @@ struct ChoiceOption {
 struct ChoiceTable {
   std::array<ChoiceOption, kMaxChoices> options{};
   int count = 0;
-  int hovered = 0;  // 0 none, else 1-based
+  int hovered = 0;           // 0 none, else 1-based
   std::uint32_t serial = 0;  // counts the choices built, to tell one from the next
   std::int32_t end_offset = 0;
   // Caption-list box in the message-window layout.

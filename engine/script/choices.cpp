@@ -5,8 +5,8 @@
 
 #include "engine/archive/ascii.h"
 #include "engine/script/command_args.h"
-#include "engine/script/commands.h"
 #include "engine/script/command_table.h"
+#include "engine/script/commands.h"
 #include "engine/script/expression.h"
 #include "engine/script/script_loader.h"
 #include "engine/script/script_search.h"
@@ -47,7 +47,8 @@ Alternative ReadAlternative(TForm1& form, std::string_view text) {
     const std::string_view condition =
         close == std::string_view::npos ? text : text.substr(0, close + 1);
     alternative.condition_holds = EvalCondition(form, condition);
-    alternative.caption = close == std::string_view::npos ? std::string_view{} : text.substr(close + 1);
+    alternative.caption =
+        close == std::string_view::npos ? std::string_view{} : text.substr(close + 1);
   }
   return alternative;
 }
@@ -116,7 +117,8 @@ int CommandSelect(TForm1& form) {
   table.end_offset = end;
   bool long_captions = false;
   for (std::int32_t at = FindLineStart(script, state.script_pos, '{');
-       at < end && table.count < kMaxChoices; at = FindLineStart(script, NextLine(script, at), '{')) {
+       at < end && table.count < kMaxChoices;
+       at = FindLineStart(script, NextLine(script, at), '{')) {
     const Alternative alternative = ReadAlternative(form, LineAt(script, at).substr(1));
     if (!alternative.condition_holds) continue;
     ChoiceOption& option = table.options[static_cast<std::size_t>(table.count++)];
@@ -183,10 +185,9 @@ int CommandClickmap(TForm1& form) {
           const std::size_t next = numbers.find(',');
           numbers = next == std::string_view::npos ? std::string_view{} : numbers.substr(next + 1);
         }
-        option.hit = {std::min(coordinates[0], coordinates[2]),
-                      std::min(coordinates[1], coordinates[3]),
-                      std::max(coordinates[0], coordinates[2]),
-                      std::max(coordinates[1], coordinates[3])};
+        option.hit = {
+            std::min(coordinates[0], coordinates[2]), std::min(coordinates[1], coordinates[3]),
+            std::max(coordinates[0], coordinates[2]), std::max(coordinates[1], coordinates[3])};
         // An area without an alternative of its own has nowhere to go.
         option.enabled = false;
         table.count = i + 1;
@@ -244,7 +245,8 @@ void HoverChoice(TForm1& form, int x, int y) {
         }
       }
       break;
-    default: return;
+    default:
+      return;
   }
   SetHovered(form, hovered);
 }
@@ -281,7 +283,8 @@ void ConfirmChoice(TForm1& form, bool right_button) {
       ui::RestoreAfterChoice(form);
       s.S(15) = 0;
       break;
-    default: break;
+    default:
+      break;
   }
   ScriptState& state = form.script;
   state.script_pos = table.options[static_cast<std::size_t>(table.hovered - 1)].body_offset;

@@ -7,15 +7,15 @@
 namespace vrd::script {
 
 inline constexpr std::array<std::string_view, 61> kCommandWords = {
-    "gra ",     "music ",    "voice ",  "go ",       "clrb",     "select",     "clickmap ",
-    "switch",   "chain ",    "wait_v_end", "string ", "calc ",   "if ",        "ptset ",
-    "call ",    "end",       "mode ",   "load",      "gameinit", "grb ",       "win_close",
-    "special ", "gameclr",   "partsload ", "movie ", "mark ",    "get_max ",   "fix",
-    "sleep ",   "seltree",   "update",  "direct ",   "save",     "break",      "win_open",
-    "title ",   "backto",    "map",     "return ",   "roll ",    "anim",       "shake",
-    "cjmp",     "setname",   "subtitle", "viewer",   "se ",      "seloop ",    "seoff",
-    "exitgame", "rec",       "tw_set ", "exit",      "obj_",     "sroll",      "scroll ",
-    "kaisou",   "chgprm",    "cgfull",  "effect",    "yaki"};
+    "gra ",     "music ",  "voice ",     "go ",     "clrb",     "select",   "clickmap ",
+    "switch",   "chain ",  "wait_v_end", "string ", "calc ",    "if ",      "ptset ",
+    "call ",    "end",     "mode ",      "load",    "gameinit", "grb ",     "win_close",
+    "special ", "gameclr", "partsload ", "movie ",  "mark ",    "get_max ", "fix",
+    "sleep ",   "seltree", "update",     "direct ", "save",     "break",    "win_open",
+    "title ",   "backto",  "map",        "return ", "roll ",    "anim",     "shake",
+    "cjmp",     "setname", "subtitle",   "viewer",  "se ",      "seloop ",  "seoff",
+    "exitgame", "rec",     "tw_set ",    "exit",    "obj_",     "sroll",    "scroll ",
+    "kaisou",   "chgprm",  "cgfull",     "effect",  "yaki"};
 
 // Result codes of a command.
 inline constexpr int kContinueStep = 0;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/picture_commands.h"
 #include "engine/script/branching.h"
 #include "engine/script/choices.h"
-#include "engine/render/picture_commands.h"
 #include "engine/script/command_table.h"
 #include "engine/script/expression.h"
 #include "engine/script/interpreter.h"
@@ -169,26 +169,47 @@ int ExecuteCommand(TForm1& form, int number) {
     case 0:  // "gra "
       render::CommandGra(form, Arguments(form, 5));
       return form.HandleAbortAfterPicture() ? kEndStep : kContinueStep;
-    case 1: sound::CommandMusic(form, Arguments(form, 7)); return kContinueStep;
-    case 2: sound::CommandVoice(form, Arguments(form, 7)); return kContinueStep;
+    case 1:
+      sound::CommandMusic(form, Arguments(form, 7));
+      return kContinueStep;
+    case 2:
+      sound::CommandVoice(form, Arguments(form, 7));
+      return kContinueStep;
     case 3:  // "go "
       JumpToLabel(state, Arguments(form, 4));
       return kContinueStep;
-    case 4: render::CommandClrb(form, Arguments(form, 6)); return kContinueStep;
-    case 5: return CommandSelect(form);
-    case 6: return CommandClickmap(form);
-    case 7: return CommandSwitch(form);
-    case 8: return CommandChain(form);
+    case 4:
+      render::CommandClrb(form, Arguments(form, 6));
+      return kContinueStep;
+    case 5:
+      return CommandSelect(form);
+    case 6:
+      return CommandClickmap(form);
+    case 7:
+      return CommandSwitch(form);
+    case 8:
+      return CommandChain(form);
     case 9:  // "wait_v_end": only a machine that can play a voice waits for one
       if (form.flags.sound_output_present) form.flags.voice_wait = 1;
       return kEndStep;
-    case 10: SetNameSlot(form); return kContinueStep;
-    case 11: RunAssignment(form, Arguments(form, 6)); return kContinueStep;
-    case 12: return CommandIf(form);
-    case 13: render::CommandPtset(form, Arguments(form, 7)); return kContinueStep;
-    case 14: return CommandCall(form);
-    case 15: return CommandEnd(form);
-    case 16: text::CommandMode(form, Arguments(form, 6)); return kEndStep;
+    case 10:
+      SetNameSlot(form);
+      return kContinueStep;
+    case 11:
+      RunAssignment(form, Arguments(form, 6));
+      return kContinueStep;
+    case 12:
+      return CommandIf(form);
+    case 13:
+      render::CommandPtset(form, Arguments(form, 7));
+      return kContinueStep;
+    case 14:
+      return CommandCall(form);
+    case 15:
+      return CommandEnd(form);
+    case 16:
+      text::CommandMode(form, Arguments(form, 6));
+      return kEndStep;
     case 17:  // "load"
       StopSkipThen(form, false);
       persist::OpenLoadDialog(form);
@@ -198,30 +219,58 @@ int ExecuteCommand(TForm1& form, int number) {
       form.values.t_flags.ClearAll();
       form.values.table.ClearGameValues();
       return kContinueStep;
-    case 19: render::CommandGrb(form, Arguments(form, 5)); return kContinueStep;
-    case 20: text::CommandWinClose(form); return kContinueStep;
-    case 21: render::CommandSpecial(form, Arguments(form, 9)); return kEndStep;
-    case 22: persist::CommandGameClear(form); return kContinueStep;
-    case 23: render::CommandPartsLoad(form, Arguments(form, 11)); return kContinueStep;
-    case 24: return kContinueStep;  // "movie ": no effect
-    case 25: MarkPassage(form, ParseCommandNumber(Arguments(form, 6))); return kContinueStep;
-    case 26: StoreLargestValue(form, Arguments(form, 9)); return kContinueStep;
-    case 27: render::CommandFix(form); return kContinueStep;
+    case 19:
+      render::CommandGrb(form, Arguments(form, 5));
+      return kContinueStep;
+    case 20:
+      text::CommandWinClose(form);
+      return kContinueStep;
+    case 21:
+      render::CommandSpecial(form, Arguments(form, 9));
+      return kEndStep;
+    case 22:
+      persist::CommandGameClear(form);
+      return kContinueStep;
+    case 23:
+      render::CommandPartsLoad(form, Arguments(form, 11));
+      return kContinueStep;
+    case 24:
+      return kContinueStep;  // "movie ": no effect
+    case 25:
+      MarkPassage(form, ParseCommandNumber(Arguments(form, 6)));
+      return kContinueStep;
+    case 26:
+      StoreLargestValue(form, Arguments(form, 9));
+      return kContinueStep;
+    case 27:
+      render::CommandFix(form);
+      return kContinueStep;
     case 28: {  // "sleep "
       const int ticks = ParseCommandNumber(Arguments(form, 7)) / 30;
       form.flags.sleep_ticks = ticks == 0 ? -1 : ticks;
       return kEndStep;
     }
-    case 29: modes::CommandSeltree(form, Arguments(form, 9)); return kEndStep;
-    case 30: render::CommandUpdate(form); return kContinueStep;
-    case 31: render::CommandDirect(form, Arguments(form, 8)); return kContinueStep;
+    case 29:
+      modes::CommandSeltree(form, Arguments(form, 9));
+      return kEndStep;
+    case 30:
+      render::CommandUpdate(form);
+      return kContinueStep;
+    case 31:
+      render::CommandDirect(form, Arguments(form, 8));
+      return kContinueStep;
     case 32:  // "save"
       StopSkipThen(form, false);
       persist::OpenSaveDialog(form);
       return kEndStep;
-    case 33: return StopSkipThen(form, true);  // "break"
-    case 34: text::CommandWinOpen(form); return kContinueStep;
-    case 35: form.values.names.Set(9, Arguments(form, 7)); return kContinueStep;
+    case 33:
+      return StopSkipThen(form, true);  // "break"
+    case 34:
+      text::CommandWinOpen(form);
+      return kContinueStep;
+    case 35:
+      form.values.names.Set(9, Arguments(form, 7));
+      return kContinueStep;
     case 36:  // "backto"
       form.values.table.S(10) = state.script_pos;
       return kContinueStep;
@@ -229,8 +278,9 @@ int ExecuteCommand(TForm1& form, int number) {
       StopSkipThen(form, false);
       modes::CommandMap(form, Arguments(form, 5));
       return kEndStep;
-    case 38: return kContinueStep;  // "return ": no effect
-    case 39:  // "roll "
+    case 38:
+      return kContinueStep;  // "return ": no effect
+    case 39:                 // "roll "
       StopSkipThen(form, true);
       modes::CommandRoll(form, Arguments(form, 6));
       return kEndStep;
@@ -240,8 +290,11 @@ int ExecuteCommand(TForm1& form, int number) {
       render::CommandAnim(form, Arguments(form, quick ? 7 : 6), quick);
       return kEndStep;
     }
-    case 41: render::CommandShake(form, Arguments(form, 6)); return kEndStep;
-    case 42: return CommandCjmp(form);
+    case 41:
+      render::CommandShake(form, Arguments(form, 6));
+      return kEndStep;
+    case 42:
+      return CommandCjmp(form);
     case 43:  // "setname"
       StopSkipThen(form, false);
       text::CommandSetName(form);
@@ -254,30 +307,53 @@ int ExecuteCommand(TForm1& form, int number) {
       StopSkipThen(form, true);
       modes::CommandViewer(form, Arguments(form, 8));
       return kEndStep;
-    case 46: sound::CommandSe(form, Arguments(form, 4)); return kContinueStep;
-    case 47: sound::CommandSeLoop(form, Arguments(form, 8)); return kContinueStep;
-    case 48: sound::StopLoopingEffect(form); return kContinueStep;
+    case 46:
+      sound::CommandSe(form, Arguments(form, 4));
+      return kContinueStep;
+    case 47:
+      sound::CommandSeLoop(form, Arguments(form, 8));
+      return kContinueStep;
+    case 48:
+      sound::StopLoopingEffect(form);
+      return kContinueStep;
     case 49:  // "exitgame"
       form.Close();
       return kEndStep;
-    case 50: StartChoiceRecording(form); return kContinueStep;
+    case 50:
+      StartChoiceRecording(form);
+      return kContinueStep;
     case 51:  // "tw_set "
       form.flags.text_window_shown = ParseCommandNumber(Arguments(form, 8)) != 0 ? 1 : 0;
       return kContinueStep;
-    case 52: return CommandExit(form);
-    case 53: render::CommandObject(form, Arguments(form, 5)); return kContinueStep;
-    case 54: modes::CommandScrollRoll(form); return kEndStep;
-    case 55: render::CommandScroll(form, Arguments(form, 8)); return kEndStep;
-    case 56: modes::CommandRecollection(form); return kEndStep;
-    case 57: return kEndStep;  // "chgprm": no effect
-    case 58: UnlockWholeGallery(form); return kEndStep;
-    case 59: render::CommandEffect(form, Arguments(form, 8)); return kEndStep;
+    case 52:
+      return CommandExit(form);
+    case 53:
+      render::CommandObject(form, Arguments(form, 5));
+      return kContinueStep;
+    case 54:
+      modes::CommandScrollRoll(form);
+      return kEndStep;
+    case 55:
+      render::CommandScroll(form, Arguments(form, 8));
+      return kEndStep;
+    case 56:
+      modes::CommandRecollection(form);
+      return kEndStep;
+    case 57:
+      return kEndStep;  // "chgprm": no effect
+    case 58:
+      UnlockWholeGallery(form);
+      return kEndStep;
+    case 59:
+      render::CommandEffect(form, Arguments(form, 8));
+      return kEndStep;
     case 60: {  // "yaki" [N], 9 when nothing follows the word
       const std::string_view arguments = Arguments(form, 5);
       modes::CommandYaki(form, arguments.empty() ? 9 : ParseCommandNumber(arguments));
       return kEndStep;
     }
-    default: return kContinueStep;
+    default:
+      return kContinueStep;
   }
 }
 

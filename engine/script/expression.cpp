@@ -18,10 +18,14 @@ std::optional<int> IndexDigits(char kind) {
     case 'S':
     case 'P':
     case 'F':
-    case 'E': return 3;
-    case 'G': return 1;
-    case 'T': return 4;
-    default: return std::nullopt;
+    case 'E':
+      return 3;
+    case 'G':
+      return 1;
+    case 'T':
+      return 4;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -49,9 +49,12 @@ LineOutcome RunCommandLine(TForm1& form, std::string_view line) {
   const int number = MatchCommand(line.substr(1));
   if (number < 0) return LineOutcome::NextLine;
   switch (ExecuteCommand(form, number)) {
-    case kContinueStep: return LineOutcome::NextLine;
-    case kLineRewritten: return LineOutcome::Rewritten;
-    default: return LineOutcome::EndStep;
+    case kContinueStep:
+      return LineOutcome::NextLine;
+    case kLineRewritten:
+      return LineOutcome::Rewritten;
+    default:
+      return LineOutcome::EndStep;
   }
 }
 
@@ -81,12 +84,19 @@ void StepScript(TForm1& form) {
       const std::string_view line = state.Line();
       const char kind = line.empty() ? '\0' : line.front();
       switch (kind) {
-        case '\0': text::AdvanceBlankRow(form); break;
+        case '\0':
+          text::AdvanceBlankRow(form);
+          break;
         case ';':
         case ':':
-        case '}': break;
-        case '{': SkipAlternative(state, line); break;
-        case '!': RunAssignment(form, line.substr(1)); break;
+        case '}':
+          break;
+        case '{':
+          SkipAlternative(state, line);
+          break;
+        case '!':
+          RunAssignment(form, line.substr(1));
+          break;
         case '*':
         case '@': {
           const LineOutcome outcome = RunCommandLine(form, line);
@@ -94,10 +104,18 @@ void StepScript(TForm1& form) {
           rewritten = outcome == LineOutcome::Rewritten;
           break;
         }
-        case '=': BeginWaitLine(form, 2, false); return;
-        case '\\': BeginWaitLine(form, 1, true); return;
-        case '+': BeginWaitLine(form, 5, true); return;
-        case '~': BeginWaitLine(form, 4, true); return;
+        case '=':
+          BeginWaitLine(form, 2, false);
+          return;
+        case '\\':
+          BeginWaitLine(form, 1, true);
+          return;
+        case '+':
+          BeginWaitLine(form, 5, true);
+          return;
+        case '~':
+          BeginWaitLine(form, 4, true);
+          return;
         case '>':
           text::TextStep(form);
           return;

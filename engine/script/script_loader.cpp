@@ -15,8 +15,8 @@ std::string_view ScriptState::Line() const {
   return std::string_view(line_buffer.data(), strnlen(line_buffer.data(), line_buffer.size()));
 }
 
-bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives,
-                     std::string_view name, ScriptTarget target) {
+bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives, std::string_view name,
+                     ScriptTarget target) {
   const archive::ArchiveIndex* index = &archives.scenario_override;
   int entry = archive::FindEntry(*index, name);
   if (entry < 0) {

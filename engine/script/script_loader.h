@@ -17,8 +17,8 @@ enum class ScriptTarget { Running = 1, Data = 2 };
 // Finds `name` in the override archive, else the main scenario archive, reads
 // and decodes it into the target buffer. False (and nothing changed) when the
 // name is in neither, the entry cannot be read, or it is larger than a buffer.
-bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives,
-                     std::string_view name, ScriptTarget target);
+bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives, std::string_view name,
+                     ScriptTarget target);
 
 // The engine's load: the above plus what a load tells the text and
 // recollection bookkeeping.

@@ -38,7 +38,8 @@ std::string_view LineAt(std::span<const std::uint8_t> buffer, std::int32_t pos) 
 }
 
 std::int32_t NextLine(std::span<const std::uint8_t> buffer, std::int32_t pos) {
-  const std::size_t next = static_cast<std::size_t>(std::max(pos, 0)) + LineAt(buffer, pos).size() + 1;
+  const std::size_t next =
+      static_cast<std::size_t>(std::max(pos, 0)) + LineAt(buffer, pos).size() + 1;
   return static_cast<std::int32_t>(std::min(next, buffer.size()));
 }
 

@@ -54,7 +54,8 @@ struct ScriptState {
     data_buffer.assign(kScriptCapacity, 0);
   }
   std::span<const std::uint8_t> Script() const {
-    return std::span<const std::uint8_t>(script_buffer.data(), static_cast<std::size_t>(script_size));
+    return std::span<const std::uint8_t>(script_buffer.data(),
+                                         static_cast<std::size_t>(script_size));
   }
   std::span<const std::uint8_t> Data() const {
     return std::span<const std::uint8_t>(data_buffer.data(), static_cast<std::size_t>(data_size));

@@ -19,7 +19,8 @@ std::string WithSeparator(std::string folder) {
 void ReadFolderSettings(const platform::SettingsStore& store, std::string_view program_folder,
                         Configuration& config) {
   config.cd_dir = WithSeparator(store.ReadString(kGameKey, "CDDir", "NULL"));
-  config.game_dir = store.ReadString(kGameKey, "GameDir", WithSeparator(std::string(program_folder)));
+  config.game_dir =
+      store.ReadString(kGameKey, "GameDir", WithSeparator(std::string(program_folder)));
 }
 
 void LoadConfiguration(const platform::SettingsStore& store, int screen_width, int screen_height,

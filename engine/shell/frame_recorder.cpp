@@ -9,7 +9,8 @@ namespace vrd::shell {
 
 FrameRecorder::FrameRecorder(std::filesystem::path folder, std::uint32_t period_ms,
                              std::uint32_t start_ms)
-    : folder_(std::move(folder)), period_ms_(period_ms == 0 ? 1 : period_ms),
+    : folder_(std::move(folder)),
+      period_ms_(period_ms == 0 ? 1 : period_ms),
       next_shot_ms_(start_ms) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
@@ -26,7 +27,9 @@ void FrameRecorder::OnPresent(const platform::FrameView& frame, std::uint32_t at
   }
 }
 
-void FrameRecorder::FlushUntil(std::uint32_t at_ms) { WriteShotsBefore(at_ms, /*inclusive=*/true); }
+void FrameRecorder::FlushUntil(std::uint32_t at_ms) {
+  WriteShotsBefore(at_ms, /*inclusive=*/true);
+}
 
 void FrameRecorder::WriteShotsBefore(std::uint32_t at_ms, bool inclusive) {
   while (static_cast<std::int32_t>(at_ms - next_shot_ms_) > (inclusive ? -1 : 0)) {

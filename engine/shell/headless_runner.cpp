@@ -1,8 +1,8 @@
 #include "engine/shell/headless_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -23,8 +23,7 @@ namespace {
 // dialog or effect holds the engine.
 bool ChoiceReady(const TForm1& form) {
   const int kind = form.flags.choice_wait;
-  return (kind == 1 || kind == 2 || kind == 4) && !form.flags.modal_busy &&
-         !form.flags.effect_busy;
+  return (kind == 1 || kind == 2 || kind == 4) && !form.flags.modal_busy && !form.flags.effect_busy;
 }
 
 struct NamedKey {
@@ -34,11 +33,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", platform::Key::Enter, 13},   {"Escape", platform::Key::Escape, 27},
-    {"Space", platform::Key::Space, ' '},  {"Backspace", platform::Key::Backspace, 8},
-    {"Tab", platform::Key::Tab, 0},        {"Ctrl", platform::Key::Ctrl, 0},
-    {"Up", platform::Key::Up, 0},          {"Down", platform::Key::Down, 0},
-    {"Left", platform::Key::Left, 0},      {"Right", platform::Key::Right, 0},
+    {"Enter", platform::Key::Enter, 13},  {"Escape", platform::Key::Escape, 27},
+    {"Space", platform::Key::Space, ' '}, {"Backspace", platform::Key::Backspace, 8},
+    {"Tab", platform::Key::Tab, 0},       {"Ctrl", platform::Key::Ctrl, 0},
+    {"Up", platform::Key::Up, 0},         {"Down", platform::Key::Down, 0},
+    {"Left", platform::Key::Left, 0},     {"Right", platform::Key::Right, 0},
 };
 
 }  // namespace
@@ -96,8 +95,8 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
       next_click = platform.TickCount() + run.click_every_ms;
     }
     RunOnePass(form);
-    const bool ready = ChoiceReady(form) && !platform.HasPendingEvents() &&
-                       form.flags.click_guard == 0;
+    const bool ready =
+        ChoiceReady(form) && !platform.HasPendingEvents() && form.flags.click_guard == 0;
     const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
     if (pointer_answer_sent) {
       if (!ChoiceReady(form) || form.script.choices.serial != answered_serial) {

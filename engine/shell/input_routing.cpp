@@ -15,7 +15,9 @@ constexpr int kChoiceFullScreenText = 2;
 constexpr int kChoiceAreas = 4;
 constexpr int kChoiceTree = 6;
 
-bool AutoPlaying(const TForm1& form) { return form.values.table.S(26) != 0; }
+bool AutoPlaying(const TForm1& form) {
+  return form.values.table.S(26) != 0;
+}
 
 // The message window is on screen in its bottom layout.
 bool BottomWindowDrawn(const TForm1& form) {
@@ -35,11 +37,19 @@ void PassClickWait(TForm1& form) {
 // The modes other than script play take clicks for themselves.
 void ClickInMode(TForm1& form, MouseButton button, int x, int y) {
   switch (form.flags.run_mode) {
-    case shell::kModeTextHidden: form.WindowOnAgain(); break;
+    case shell::kModeTextHidden:
+      form.WindowOnAgain();
+      break;
     case shell::kModeRoll:
-    case shell::kModeScrollRoll: modes::EndRollClick(form, button == MouseButton::Right); break;
-    case shell::kModeMap: modes::MapClick(form, button == MouseButton::Right, x, y); break;
-    case shell::kModeViewer: modes::ViewerClick(form, button == MouseButton::Right, x, y); break;
+    case shell::kModeScrollRoll:
+      modes::EndRollClick(form, button == MouseButton::Right);
+      break;
+    case shell::kModeMap:
+      modes::MapClick(form, button == MouseButton::Right, x, y);
+      break;
+    case shell::kModeViewer:
+      modes::ViewerClick(form, button == MouseButton::Right, x, y);
+      break;
     case shell::kModeRecollection:
       modes::RecollectionClick(form, button == MouseButton::Right, x, y);
       break;
@@ -50,8 +60,11 @@ void ClickInMode(TForm1& form, MouseButton button, int x, int y) {
         text::PageBacklogStep(form, /*older=*/false);
       }
       break;
-    case shell::kModeYaki: modes::EndJealousyMap(form); break;
-    default: break;
+    case shell::kModeYaki:
+      modes::EndJealousyMap(form);
+      break;
+    default:
+      break;
   }
 }
 
@@ -190,11 +203,19 @@ void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
     return;
   }
   switch (flags.run_mode) {
-    case shell::kModeScript: break;
-    case shell::kModeMap: modes::MapHover(*this, x, y); return;
-    case shell::kModeViewer: modes::ViewerHover(*this, x, y); return;
-    case shell::kModeRecollection: modes::RecollectionHover(*this, x, y); return;
-    default: return;
+    case shell::kModeScript:
+      break;
+    case shell::kModeMap:
+      modes::MapHover(*this, x, y);
+      return;
+    case shell::kModeViewer:
+      modes::ViewerHover(*this, x, y);
+      return;
+    case shell::kModeRecollection:
+      modes::RecollectionHover(*this, x, y);
+      return;
+    default:
+      return;
   }
   switch (flags.choice_wait) {
     case 0:
@@ -207,9 +228,14 @@ void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
       script::HoverChoice(*this, x, y);
       break;
     case kChoiceFullScreenText:
-    case kChoiceAreas: script::HoverChoice(*this, x, y); break;
-    case kChoiceTree: modes::TreeHover(*this, x, y); break;
-    default: break;
+    case kChoiceAreas:
+      script::HoverChoice(*this, x, y);
+      break;
+    case kChoiceTree:
+      modes::TreeHover(*this, x, y);
+      break;
+    default:
+      break;
   }
 }
 
@@ -265,12 +291,17 @@ void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
   }
   if (flags.run_mode != shell::kModeScript) return;
   switch (key) {
-    case Key::Tab: ui::ToggleSystemMenu(*this); break;
-    case Key::Ctrl: ToggleSkipping(*this); break;
+    case Key::Tab:
+      ui::ToggleSystemMenu(*this);
+      break;
+    case Key::Ctrl:
+      ToggleSkipping(*this);
+      break;
     case Key::Left:
       if (flags.choice_wait == 0) text::OpenPageBacklog(*this);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -302,8 +333,12 @@ void TForm1::FormKeyPress(char ch) {
         s.S(65) = 1;
       }
       break;
-    case 27: input.system_menu_open = false; break;
-    case ' ': ToggleAutoPlay(*this); break;
+    case 27:
+      input.system_menu_open = false;
+      break;
+    case ' ':
+      ToggleAutoPlay(*this);
+      break;
     case 'L':
     case 'l':
       if (s.S(0) <= 1 && playing) {
@@ -331,8 +366,11 @@ void TForm1::FormKeyPress(char ch) {
       }
       break;
     case 'X':
-    case 'x': ui::ToggleSystemMenu(*this); break;
-    default: break;
+    case 'x':
+      ui::ToggleSystemMenu(*this);
+      break;
+    default:
+      break;
   }
 }
 
@@ -364,7 +402,8 @@ void TForm1::StripButtonClick(int id) {
         modes::CommandYaki(*this, 0);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

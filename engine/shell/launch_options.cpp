@@ -81,7 +81,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         const std::size_t comma = rest.find(',', 1);
         const std::string_view item = rest.substr(0, comma);
         const std::size_t colon = item.find(':');
-        const auto at = colon == std::string_view::npos ? std::nullopt : ParseCount(item.substr(0, colon));
+        const auto at =
+            colon == std::string_view::npos ? std::nullopt : ParseCount(item.substr(0, colon));
         if (!at || colon + 1 >= item.size()) {
           error = "--keys takes MS:KEY items separated by commas, for example 500:Space,900:z";
           return std::nullopt;

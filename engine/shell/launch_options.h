@@ -11,7 +11,7 @@ namespace vrd::shell {
 
 struct LaunchOptions {
   bool headless = false;
-  std::filesystem::path game_dir;  // empty: the program's own folder
+  std::filesystem::path game_dir;     // empty: the program's own folder
   std::filesystem::path config_file;  // empty: the user's settings file
   std::uint32_t run_ms = 600000;
   std::uint32_t click_every_ms = 0;

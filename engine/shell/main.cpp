@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path program_folder =
       options->game_dir.empty() ? platform::ExecutableFolder()
                                 : std::filesystem::absolute(options->game_dir, ec);
-  const std::filesystem::path settings_file = options->config_file.empty()
-                                                  ? platform::SettingsStore::DefaultPath()
-                                                  : options->config_file;
+  const std::filesystem::path settings_file =
+      options->config_file.empty() ? platform::SettingsStore::DefaultPath() : options->config_file;
   try {
     if (options->headless) {
       return shell::RunHeadlessProgram(*options, program_folder, settings_file);

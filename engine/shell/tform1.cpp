@@ -59,7 +59,8 @@ void TForm1::InitEngine() {
   const platform::ScreenSize screen_size = platform.GetScreenSize();
   shell::LoadConfiguration(settings, screen_size.width, screen_size.height, config);
   // The window is placed by its client area here: the strip and the play area.
-  platform.SetWindowRect({config.left, config.top, render::kScreenWidth, render::kScreenHeight + platform::kStripHeight});
+  platform.SetWindowRect({config.left, config.top, render::kScreenWidth,
+                          render::kScreenHeight + platform::kStripHeight});
   flags.screen_mode = config.smode;
   if (flags.screen_mode == 0 && screen_size.width <= 600) flags.screen_mode = 2;
 
@@ -148,8 +149,12 @@ void TForm1::AppIdle() {
 
   if (!flags.backlog_open && flags.confirm_pending == 0) {
     switch (flags.run_mode) {
-      case shell::kModeMap: modes::MapTick(*this); break;
-      case shell::kModeViewer: modes::ViewerTick(*this); break;
+      case shell::kModeMap:
+        modes::MapTick(*this);
+        break;
+      case shell::kModeViewer:
+        modes::ViewerTick(*this);
+        break;
       case shell::kModeScript: {
         if (flags.start_pending) {
           StartPlay();
@@ -185,7 +190,8 @@ void TForm1::AppIdle() {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   pace(30);
@@ -233,9 +239,9 @@ bool TForm1::FormCloseQuery() {
   if (flags.modal_busy) return false;
   script.running = 0;
   modes::HoldEndRoll(*this, true);
-  const bool confirmed = MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption,
-                                        MessageButtons::OkCancel,
-                                        MessageIcon::Question) == MessageResult::Ok;
+  const bool confirmed =
+      MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption, MessageButtons::OkCancel,
+                     MessageIcon::Question) == MessageResult::Ok;
   if (confirmed) {
     flags.abort_request = 1;
     modes::StopEndRoll(*this);
@@ -278,8 +284,8 @@ bool TForm1::HandleAbortAfterPicture() {
 void TForm1::ApplyScreenMode() {
   if (flags.full_screen_active != 0 || flags.screen_mode == 0) return;
   saved_window_ = platform.GetWindowRect();
-  const auto mode = flags.screen_mode == 1 ? platform::ScreenMode::FullScreen
-                                           : platform::ScreenMode::Borderless;
+  const auto mode =
+      flags.screen_mode == 1 ? platform::ScreenMode::FullScreen : platform::ScreenMode::Borderless;
   if (!platform.EnterScreenMode(mode)) {
     // The switch failed: the window stays as it was.
     return;

@@ -63,7 +63,8 @@ void DrawCaptionGlyphs(TForm1& form, Picture& target, const std::string& caption
                        int width, int top, bool long_captions) {
   const int step = long_captions ? 14 : 16;
   const int bytes = static_cast<int>(caption.size());
-  const int start = long_captions ? left + width / 2 - 7 * bytes - 16 : left + width / 2 - 8 * bytes - 14;
+  const int start =
+      long_captions ? left + width / 2 - 7 * bytes - 16 : left + width / 2 - 8 * bytes - 14;
   std::size_t i = 0;
   while (i < caption.size()) {
     const std::size_t length = std::min<std::size_t>(
@@ -115,7 +116,8 @@ void HighlightLabel(TForm1& form, const script::ChoiceOption& option) {
         out[2] = static_cast<std::uint8_t>((in[2] * (32 - k)) >> 5);
       } else if (x >= width - 16) {
         const int l = x - (width - 16);
-        out[0] = static_cast<std::uint8_t>(std::clamp(((in[0] * (l + 16)) >> 5) - 8 * l + 120, 0, 255));
+        out[0] =
+            static_cast<std::uint8_t>(std::clamp(((in[0] * (l + 16)) >> 5) - 8 * l + 120, 0, 255));
         out[1] = static_cast<std::uint8_t>((in[1] * (l + 16)) >> 5);
         out[2] = static_cast<std::uint8_t>((in[2] * (l + 16)) >> 5);
       } else {
@@ -149,7 +151,8 @@ void HighlightArea(TForm1& form, const script::ChoiceOption& option) {
   if (option.caption.front() == '*') {
     const auto& rect = option.hit;
     const Picture& sheet = form.screen.parts_sheet;
-    for (int y = std::max(rect.y1, 0); y < std::min({rect.y2, sheet.height, form.screen.pb.height}); ++y) {
+    for (int y = std::max(rect.y1, 0); y < std::min({rect.y2, sheet.height, form.screen.pb.height});
+         ++y) {
       const int x0 = std::max(rect.x1, 0);
       const int x1 = std::min({rect.x2, sheet.width, form.screen.pb.width});
       if (x1 > x0) {
@@ -197,13 +200,16 @@ void DrawChoiceHover(TForm1& form, int previous_hovered) {
   switch (form.flags.choice_wait) {
     case 1:
       for (int n = 1; n <= table.count; ++n) {
-        const Picture& from = n == table.hovered ? form.screen.spare_buffer : form.screen.display_buffer;
+        const Picture& from =
+            n == table.hovered ? form.screen.spare_buffer : form.screen.display_buffer;
         CopyBand(from, form.screen.pb, table.box_left, RowTop(form, n), table.box_width,
                  script::kChoiceRowHeight);
       }
       render::PresentPB(form);
       break;
-    case 2: DrawFullScreenCaptions(form); break;
+    case 2:
+      DrawFullScreenCaptions(form);
+      break;
     case 4:
       if (previous_hovered >= 1 && previous_hovered <= table.count) {
         UndoAreaHighlight(form, Option(form, previous_hovered));
@@ -213,7 +219,8 @@ void DrawChoiceHover(TForm1& form, int previous_hovered) {
       }
       render::PresentPB(form);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -245,7 +252,9 @@ void RestoreAfterChoice(TForm1& form) {
         render::UpdateScreen(form, 0);
       }
       break;
-    default: render::PresentDisplay(form); break;
+    default:
+      render::PresentDisplay(form);
+      break;
   }
 }
 

@@ -59,14 +59,21 @@ void RefreshButtonPanel(TForm1& form) {
     bool enabled = !locked;
     if (enabled) {
       switch (button.id) {
-        case shell::kButtonSave: enabled = s.S(0) == 0 && s.S(28) != 0; break;
-        case shell::kButtonLoad: enabled = s.S(0) <= 1; break;
-        case shell::kButtonJealousy: enabled = s.S(0) == 0; break;
-        default: break;
+        case shell::kButtonSave:
+          enabled = s.S(0) == 0 && s.S(28) != 0;
+          break;
+        case shell::kButtonLoad:
+          enabled = s.S(0) <= 1;
+          break;
+        case shell::kButtonJealousy:
+          enabled = s.S(0) == 0;
+          break;
+        default:
+          break;
       }
     }
-    buttons.push_back({button.id, platform::Utf8ToCp932Lossy(button.caption_utf8),
-                       enabled && button.available});
+    buttons.push_back(
+        {button.id, platform::Utf8ToCp932Lossy(button.caption_utf8), enabled && button.available});
   }
   form.platform.SetStripButtons(buttons);
 }
@@ -74,11 +81,17 @@ void RefreshButtonPanel(TForm1& form) {
 // Filled in with the system menu, the quick buttons and the dialogs.
 void ConfirmationClick(TForm1& form, bool right_button, int x, int y) {}
 void ConfirmationHover(TForm1& form, int x, int y) {}
-bool QuickButtonsTakeClick(TForm1& form, int x, int y) { return false; }
+bool QuickButtonsTakeClick(TForm1& form, int x, int y) {
+  return false;
+}
 void QuickButtonsHover(TForm1& form, int x, int y) {}
 void UpdateQuickButtonsAfterChoice(TForm1& form) {}
-void OpenSystemMenu(TForm1& form) { form.input.system_menu_open = true; }
-void ToggleSystemMenu(TForm1& form) { form.input.system_menu_open = !form.input.system_menu_open; }
+void OpenSystemMenu(TForm1& form) {
+  form.input.system_menu_open = true;
+}
+void ToggleSystemMenu(TForm1& form) {
+  form.input.system_menu_open = !form.input.system_menu_open;
+}
 void OpenPanelMenu(TForm1& form) {}
 void OpenSettings(TForm1& form) {}
 void RedrawQuickButtons(TForm1& form) {}

@@ -69,17 +69,33 @@ void HeadlessPlatform::PumpInput() {
     if (sink == nullptr) continue;
     using Kind = ScriptedEvent::Kind;
     switch (event.kind) {
-      case Kind::MouseDown: sink->PBMouseDown(event.button, event.shift, event.x, event.y); break;
-      case Kind::MouseMove: sink->PBMouseMove(event.shift, event.x, event.y); break;
-      case Kind::MouseUp: sink->PBMouseUp(event.button, event.shift, event.x, event.y); break;
-      case Kind::KeyDown: sink->FormKeyDown(event.key, event.shift); break;
-      case Kind::KeyUp: sink->FormKeyUp(event.key, event.shift); break;
-      case Kind::KeyPress: sink->FormKeyPress(event.ch); break;
+      case Kind::MouseDown:
+        sink->PBMouseDown(event.button, event.shift, event.x, event.y);
+        break;
+      case Kind::MouseMove:
+        sink->PBMouseMove(event.shift, event.x, event.y);
+        break;
+      case Kind::MouseUp:
+        sink->PBMouseUp(event.button, event.shift, event.x, event.y);
+        break;
+      case Kind::KeyDown:
+        sink->FormKeyDown(event.key, event.shift);
+        break;
+      case Kind::KeyUp:
+        sink->FormKeyUp(event.key, event.shift);
+        break;
+      case Kind::KeyPress:
+        sink->FormKeyPress(event.ch);
+        break;
       case Kind::Wheel:
         sink->FormMouseWheel(event.shift, event.wheel_delta, event.x, event.y);
         break;
-      case Kind::Strip: sink->StripButtonClick(event.strip_id); break;
-      case Kind::Close: sink->CloseRequested(); break;
+      case Kind::Strip:
+        sink->StripButtonClick(event.strip_id);
+        break;
+      case Kind::Close:
+        sink->CloseRequested();
+        break;
     }
   }
 }

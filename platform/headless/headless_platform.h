@@ -51,8 +51,7 @@ class HeadlessPlatform : public Platform {
 
   // Input: events are dispatched by the first ProcessMessages at or after their time.
   void Schedule(const ScriptedEvent& event);
-  void ScheduleClick(std::uint32_t at_ms, int x, int y,
-                     MouseButton button = MouseButton::Left);
+  void ScheduleClick(std::uint32_t at_ms, int x, int y, MouseButton button = MouseButton::Left);
   bool HasPendingEvents() const { return !events_.empty(); }
 
   // Message boxes take the queued answers in order; without one, the first
@@ -82,7 +81,10 @@ class HeadlessPlatform : public Platform {
   void SetScreenSize(ScreenSize size) { screen_ = size; }
 
   bool EnterScreenMode(ScreenMode mode) override;
-  void LeaveScreenMode() override { screen_mode_ = ScreenMode::Window; strip_visible_ = true; }
+  void LeaveScreenMode() override {
+    screen_mode_ = ScreenMode::Window;
+    strip_visible_ = true;
+  }
   ScreenMode CurrentScreenMode() const { return screen_mode_; }
   // Makes the full-screen switch fail, as on a display without an 800x600 mode.
   void SetFullScreenAvailable(bool available) { full_screen_available_ = available; }

@@ -66,8 +66,8 @@ TEST(HeadlessPlatformTest, ScriptedEventsArriveInTimeOrderNotBefore) {
   EXPECT_TRUE(sink.events.empty());
   platform.Sleep(60);
   platform.ProcessMessages();
-  EXPECT_EQ(sink.events, (std::vector<std::string>{"close@109:0,0", "down@109:10,20",
-                                                   "up@109:10,20"}));
+  EXPECT_EQ(sink.events,
+            (std::vector<std::string>{"close@109:0,0", "down@109:10,20", "up@109:10,20"}));
   EXPECT_FALSE(platform.HasPendingEvents());
 }
 

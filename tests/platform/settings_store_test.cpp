@@ -51,8 +51,8 @@ TEST_F(SettingsStoreTest, IntegersThatAreNotValidReadAsTheDefault) {
   const struct {
     const char* stored;
     int expected;
-  } cases[] = {{"-600", -600}, {"+5", 5},      {" 7 ", 7},           {"abc", 42},
-               {"12x", 42},    {"", 42},       {"99999999999", 42}, {"-2147483648", INT32_MIN},
+  } cases[] = {{"-600", -600},     {"+5", 5},   {" 7 ", 7},          {"abc", 42},
+               {"12x", 42},        {"", 42},    {"99999999999", 42}, {"-2147483648", INT32_MIN},
                {"2147483648", 42}, {"0x10", 42}};
   for (const auto& c : cases) {
     WriteRaw(std::string("[Software\\QOR\\MIRUNE]\nValue=") + c.stored + "\n");

@@ -14,9 +14,10 @@ TEST(TextCodecTest, Cp932RoundTrips) {
       {"▼", "\x81\xA5"},
       {"〓", "\x81\xAC"},
       {"＄", "\x81\x90"},
-      {"ゲームを終了しますか？", "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5"
-                                  "\x82\xDC\x82\xB7\x82\xA9\x81\x48"},
-      {"ｱ", "\xB1"},  // half-width katakana is one byte
+      {"ゲームを終了しますか？",
+       "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5"
+       "\x82\xDC\x82\xB7\x82\xA9\x81\x48"},
+      {"ｱ", "\xB1"},      // half-width katakana is one byte
       {"①", "\x87\x40"},  // a vendor extension of the code page
   };
   for (const auto& c : cases) {
@@ -26,7 +27,7 @@ TEST(TextCodecTest, Cp932RoundTrips) {
 }
 
 TEST(TextCodecTest, InvalidInputIsRefusedStrictlyAndMarkedWhenLossy) {
-  EXPECT_FALSE(Cp932ToUtf8("a\x81").has_value());  // a lead byte with nothing after it
+  EXPECT_FALSE(Cp932ToUtf8("a\x81").has_value());             // a lead byte with nothing after it
   EXPECT_FALSE(Utf8ToCp932("\xF0\x9F\x98\x80").has_value());  // no CP932 form
   EXPECT_EQ(Cp932ToUtf8Lossy("a\x81"), "a\xEF\xBF\xBD");
   EXPECT_EQ(Utf8ToCp932Lossy("x\xF0\x9F\x98\x80y"), "x?y");

@@ -13,13 +13,15 @@ using testing::Bytes;
 using testing::TempFolder;
 using testing::WriteFile;
 
-Bytes Data(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes Data(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 TEST(ArchiveIndexTest, LookupIgnoresAsciiCaseAndTheFirstEqualNameWins) {
   for (bool fixed : {true, false}) {
     const Bytes archive = ArchiveBytes(
-        {{"SYS_SW", Data("first")}, {"sys_sw", Data("second")}, {"\x83\x41x", Data("kana")}},
-        fixed, fixed ? 16 : 12);
+        {{"SYS_SW", Data("first")}, {"sys_sw", Data("second")}, {"\x83\x41x", Data("kana")}}, fixed,
+        fixed ? 16 : 12);
     const ArchiveIndex index =
         ParseIndex(archive, fixed ? IndexLayout::Fixed : IndexLayout::Variable);
     ASSERT_EQ(index.count(), 3);

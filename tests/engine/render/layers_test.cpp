@@ -35,8 +35,11 @@ TEST(LayersTest, SolidColourNamesFillTheBackgroundAndRemoveSlots) {
   const struct {
     const char* name;
     std::uint8_t b, g, r;
-  } cases[] = {{"S80g", 128, 0, 255}, {"Sggg", 255, 255, 255}, {"s000", 0, 0, 0},
-               {"SaF9", 160, 240, 144}, {"Sx", 0, 0, 0}};
+  } cases[] = {{"S80g", 128, 0, 255},
+               {"Sggg", 255, 255, 255},
+               {"s000", 0, 0, 0},
+               {"SaF9", 160, 240, 144},
+               {"Sx", 0, 0, 0}};
   for (const auto& c : cases) {
     Scene scene;
     scene.S(23) = 3;
@@ -58,8 +61,8 @@ TEST(LayersTest, PictureCommandsSetTheLayerFlags) {
     const char* arguments;
     int after;
   } cases[] = {
-      {3, "Bchr01", 4},      {4, "Bchr02 R", 2},    {4, "Bchr02,5,L", 1},  {1, "Bchr02 5r", 3},
-      {2, "bchr02 l", 3},    {3, "Abg01", 3},       {3, "Xname L", 3},     {0, "", 0},
+      {3, "Bchr01", 4},   {4, "Bchr02 R", 2}, {4, "Bchr02,5,L", 1}, {1, "Bchr02 5r", 3},
+      {2, "bchr02 l", 3}, {3, "Abg01", 3},    {3, "Xname L", 3},    {0, "", 0},
   };
   for (const auto& c : cases) {
     Scene scene;
@@ -122,10 +125,8 @@ TEST(LayersTest, ColourFilters) {
     std::uint8_t out[3];
   } cases[] = {
       {2, 0, {255, 255, 255}, {63, 191, 255}},  // sepia of white
-      {3, 0, {10, 20, 60}, {30, 30, 30}},
-      {1, 16, {10, 20, 250}, {10, 20, 250}},
-      {1, 0, {10, 20, 250}, {0, 0, 0}},
-      {1, 8, {10, 21, 250}, {5, 10, 125}},
+      {3, 0, {10, 20, 60}, {30, 30, 30}},      {1, 16, {10, 20, 250}, {10, 20, 250}},
+      {1, 0, {10, 20, 250}, {0, 0, 0}},        {1, 8, {10, 21, 250}, {5, 10, 125}},
       {1, 99, {10, 21, 250}, {10, 21, 250}},  // levels above 16 count as 16
       {7, 0, {10, 20, 30}, {10, 20, 30}},
   };
@@ -162,8 +163,8 @@ TEST(LayersTest, PtsetDrawsAPartOnTheWindowLeavingCyanOut) {
   CommandPtset(*scene.form, "0,0,100,50,350,275");
   EXPECT_EQ(PixelAt(screen.pb, 350, 275)[0], 10);
   EXPECT_EQ(PixelAt(screen.pb, 449, 324)[0], 10);
-  EXPECT_EQ(PixelAt(screen.pb, 450, 324)[0], 1);  // right edge excluded
-  EXPECT_EQ(PixelAt(screen.pb, 355, 280)[0], 1);  // the key colour is not drawn
+  EXPECT_EQ(PixelAt(screen.pb, 450, 324)[0], 1);              // right edge excluded
+  EXPECT_EQ(PixelAt(screen.pb, 355, 280)[0], 1);              // the key colour is not drawn
   EXPECT_EQ(PixelAt(screen.display_buffer, 350, 275)[0], 0);  // the window only
   // Parts reaching past the window or the sheet are clipped, never a fault.
   CommandPtset(*scene.form, "150,80,300,300,790,590");
@@ -276,11 +277,12 @@ TEST(LayersTest, ScriptedSceneFromTheArchives) {
   const auto [background, unused] = pattern(800, 600, 1, false);
   const auto [character, character_mask] = pattern(200, 600, 3, true);
   testing::EngineFixture engine({{"MAIN", "*gra Abg\n*grb S00g\n*gra Bchr L\n*gra Bchr R 5\n=\n"}});
-  testing::WriteFile(engine.folder / "mg_gra.vrd",
-                     testing::ArchiveBytes({{"ABG", testing::StoredPicture(800, 600, background)},
-                                            {"BCHR", testing::StoredPicture(200, 600, character)},
-                                            {"MCHR", testing::StoredPicture(200, 600, character_mask)}},
-                                           false));
+  testing::WriteFile(
+      engine.folder / "mg_gra.vrd",
+      testing::ArchiveBytes({{"ABG", testing::StoredPicture(800, 600, background)},
+                             {"BCHR", testing::StoredPicture(200, 600, character)},
+                             {"MCHR", testing::StoredPicture(200, 600, character_mask)}},
+                            false));
   TForm1& form = engine.Start();
   engine.Run(5000);
   ASSERT_EQ(form.flags.wait_kind, 2);

@@ -53,7 +53,8 @@ TEST(BranchingTest, SwitchTakesTheFirstTrueConditionOrTheDefault) {
     int expected;
   } cases[] = {
       {"bare brace first wins", "*switch\n{\n!V001=1\n{(V000=0)\n!V001=2\n}\n", 1},
-      {"first true condition", "*switch\n{(V000=1)\n!V001=1\n{(V000=0)\n!V001=2\n{\n!V001=3\n}\n", 2},
+      {"first true condition", "*switch\n{(V000=1)\n!V001=1\n{(V000=0)\n!V001=2\n{\n!V001=3\n}\n",
+       2},
       {"none true: after the group", "*switch\n{(V000=1)\n!V001=1\n}\n!V001=4\n", 4},
   };
   for (const auto& c : cases) {
@@ -75,7 +76,7 @@ TEST(BranchingTest, CjmpPicksTheNthAlternative) {
     bool names_changed;
     int v1;
   } cases[] = {
-      {"*cjmp", false, 10},  {"*cjmp", true, 11},   {"*cjmp 1", false, 11},
+      {"*cjmp", false, 10},  {"*cjmp", true, 11},     {"*cjmp 1", false, 11},
       {"*cjmp 5", false, 0}, {"*cjmp 0-1", false, 0},
   };
   for (const auto& c : cases) {
@@ -102,8 +103,8 @@ TEST(BranchingTest, CallsReturnAndTheStackIsBounded) {
   EXPECT_EQ(deep.V(2), 9);
 
   // A call by name slot; a slot naming no script leaves play where it was.
-  Played slot({{"MAIN", "*string 3,SUB\n*call $3\n!V002=1\n*call $4\n!V004=1"},
-               {"SUB", "!V001=1"}});
+  Played slot(
+      {{"MAIN", "*string 3,SUB\n*call $3\n!V002=1\n*call $4\n!V004=1"}, {"SUB", "!V001=1"}});
   EXPECT_EQ(slot.V(1), 1);
   EXPECT_EQ(slot.V(2), 1);
   EXPECT_EQ(slot.V(4), 1);
@@ -141,7 +142,8 @@ TEST(ChoiceTest, SelectShowsOnlyTrueOptionsNumberedInOrder) {
 
 TEST(ChoiceTest, TablesNeverOverflow) {
   std::string scenario = "*select\n";
-  for (int i = 0; i < 40; ++i) scenario += "{" + std::string(100, 'a' + i % 26) + "\n!V001=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 40; ++i)
+    scenario += "{" + std::string(100, 'a' + i % 26) + "\n!V001=" + std::to_string(i) + "\n";
   scenario += "}\n";
   testing::EngineFixture engine({{"MAIN", scenario}});
   TForm1& form = engine.Start();
@@ -202,8 +204,9 @@ TEST(ChoiceTest, ClickmapTakesAreasFromTheMapScript) {
   testing::EngineFixture engine(
       {{"MAIN",
         "*clickmap town\n{\n!V001=1\n{(V000=1)\n!V001=2\n{*Harbour\n!V001=3\n}\n!V002=V001"},
-       {"MAP", ":HARBOUR\n1\nWrong,0,0,1,1\n:TOWN\n3\nStation,300,200,100,100\nSchool,400,100,500,"
-               "200\nPort,600,300,700,400\n:TOWNX\n0"}});
+       {"MAP",
+        ":HARBOUR\n1\nWrong,0,0,1,1\n:TOWN\n3\nStation,300,200,100,100\nSchool,400,100,500,"
+        "200\nPort,600,300,700,400\n:TOWNX\n0"}});
   TForm1& form = engine.Start();
   engine.RunUntil(100);
   ASSERT_EQ(form.flags.choice_wait, 4);

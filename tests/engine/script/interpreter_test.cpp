@@ -14,10 +14,10 @@ TEST(CommandTableTest, WordsMatchInTableOrderOverTheirFullLength) {
     const char* text;
     int expected;
   } cases[] = {
-      {"gra A01,5", 0},      {"GRA A01,5", 0},   {"seloop SE01", 47}, {"se SE01", 46},
-      {"exitgame", 49},      {"exit", 52},       {"mapxyz", 37},      {"", -1},
-      {"gra", -1},           {"end", 15},        {"endless", 15},     {"sleep 45", 28},
-      {"win_close", 20},     {"yaki", 60},       {"unknown", -1},
+      {"gra A01,5", 0},  {"GRA A01,5", 0}, {"seloop SE01", 47}, {"se SE01", 46},
+      {"exitgame", 49},  {"exit", 52},     {"mapxyz", 37},      {"", -1},
+      {"gra", -1},       {"end", 15},      {"endless", 15},     {"sleep 45", 28},
+      {"win_close", 20}, {"yaki", 60},     {"unknown", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchCommand(c.text), c.expected) << c.text;
   EXPECT_EQ(kCommandWords.size(), 61u);
@@ -42,7 +42,8 @@ TEST(InterpreterTest, AlternativeBodiesSkipToTheirGroupEnd) {
 }
 
 TEST(InterpreterTest, SkipToAMissingGroupEndEndsTheScriptAndReturnsToTheCaller) {
-  testing::EngineFixture engine({{"MAIN", "first\n*tw_set 1\nlast"}, {"SUB", "{A\nbody\n{B\nnever"}});
+  testing::EngineFixture engine(
+      {{"MAIN", "first\n*tw_set 1\nlast"}, {"SUB", "{A\nbody\n{B\nnever"}});
   TForm1& form = engine.Start();
   engine.RunUntil(1);  // only the first tick, which starts play
   ScriptState& state = form.script;

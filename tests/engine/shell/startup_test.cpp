@@ -142,11 +142,11 @@ TEST(StartupTest, DumpHoldsTheStateAsJson) {
   form.values.f_flags.Set(7);
   form.values.t_flags.Set(9999);
   const std::string json = shell::DumpStateJson(form, 1234);
-  for (const char* part : {"\"virtual_time_ms\":1234", "\"ScriptName\":\"main\"", "\"WaitKind\":2",
-                           "\"F\":[7]", "\"T\":[9999]", "\"\\\"名\\\"\"", "\"CallStack\":[]",
-                           "\"ScriptRunning\":1", "\"G\":[0,0,0,0,0,0,0,0,0,0]",
-                           "{\"caption\":\"Two\",\"enabled\":true",
-                           "\"ChoiceRecord\":{\"state\":1,\"start_script\":\"main\",\"chosen\":[2]}"}) {
+  for (const char* part :
+       {"\"virtual_time_ms\":1234", "\"ScriptName\":\"main\"", "\"WaitKind\":2", "\"F\":[7]",
+        "\"T\":[9999]", "\"\\\"名\\\"\"", "\"CallStack\":[]", "\"ScriptRunning\":1",
+        "\"G\":[0,0,0,0,0,0,0,0,0,0]", "{\"caption\":\"Two\",\"enabled\":true",
+        "\"ChoiceRecord\":{\"state\":1,\"start_script\":\"main\",\"chosen\":[2]}"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json.substr(0, 200);
   }
   for (const char* malformed : {"{,", "[,", ",,", ",]", ",}", "::"}) {
@@ -172,9 +172,9 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, SecondInstanceExitsWithCodeOne) {
   testing::EngineFixture engine({{"MAIN", "*tw_set 1"}});
-  const std::string args = "--headless --game-dir " + engine.folder.path().string() +
-                           " --config " + (engine.folder / "settings.ini").string() +
-                           " --dump-state " + (engine.folder / "dump.json").string();
+  const std::string args = "--headless --game-dir " + engine.folder.path().string() + " --config " +
+                           (engine.folder / "settings.ini").string() + " --dump-state " +
+                           (engine.folder / "dump.json").string();
   {
     auto held = platform::InstanceLock::Acquire("VRD_ENGINE");
     ASSERT_TRUE(held.has_value());
@@ -191,15 +191,16 @@ TEST_F(ProgramTest, SecondInstanceExitsWithCodeOne) {
 
 TEST_F(ProgramTest, KeysArriveAtTheirTimesAndTheDumpShowsTheTextPage) {
   testing::EngineFixture engine({{"MAIN", "*win_open\nHello\n="}});
-  const std::string args = "--headless --game-dir " + engine.folder.path().string() +
-                           " --config " + (engine.folder / "settings.ini").string() +
+  const std::string args = "--headless --game-dir " + engine.folder.path().string() + " --config " +
+                           (engine.folder / "settings.ini").string() +
                            " --run-ms 3000 --keys 1000:Space --dump-state " +
                            (engine.folder / "dump.json").string();
   ASSERT_EQ(RunVrd(args), 0);
   std::ifstream dump(engine.folder / "dump.json");
   std::stringstream text;
   text << dump.rdbuf();
-  for (const char* part : {"\"AutoSpeed\":5",  // the remembered speed "\"TextPage\":[\"\",\"  Hello\"", "\"WaitKind\":0",
+  for (const char* part : {"\"AutoSpeed\":5",  // the remembered speed "\"TextPage\":[\"\",\"
+                                               // Hello\"", "\"WaitKind\":0",
                            "\"TextWindowShown\":1"}) {
     EXPECT_NE(text.str().find(part), std::string::npos) << part;
   }
