@@ -44,6 +44,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       options.headless = true;
     } else if (arg == "--integer-scale") {
       options.integer_scaling = true;
+    } else if (arg == "--report-startup") {
+      options.report_startup = true;
     } else if (arg == "--game-dir" || arg == "--config" || arg == "--dump-state" ||
                arg == "--screenshot") {
       const auto path = value();

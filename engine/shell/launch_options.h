@@ -24,6 +24,8 @@ struct LaunchOptions {
   std::uint32_t screenshots_every_ms = 0;
   std::filesystem::path screenshots_dir;
   bool integer_scaling = false;
+  // Print how long start-up took until the first frame reached the window.
+  bool report_startup = false;
 };
 
 // Parses argv; on a usage error returns nullopt and sets `error`.
@@ -31,7 +33,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
                                                 std::string& error);
 
 inline constexpr const char* kUsage =
-    "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale]\n"
+    "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale] [--report-startup]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
     "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n"
     "                      [--screenshots-every MS DIR] [--keys MS:KEY,MS:KEY,...]\n";

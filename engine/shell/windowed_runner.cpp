@@ -1,5 +1,6 @@
 #include "engine/shell/windowed_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/shell/message_loop.h"
@@ -14,6 +15,8 @@ namespace vrd::shell {
 int RunWindowedProgram(const LaunchOptions& options, const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file) {
 #ifdef VRD_HAVE_SDL
+  // Wall-clock time on purpose: this reports what the player waits for.
+  const auto started = std::chrono::steady_clock::now();
   platform::SdlPlatformOptions window_options;
   window_options.integer_scaling = options.integer_scaling;
   window_options.window_state_file = settings_file.parent_path() / "window.ini";
@@ -25,6 +28,13 @@ int RunWindowedProgram(const LaunchOptions& options, const std::filesystem::path
   platform::SettingsStore settings(settings_file);
   TForm1 form(*platform, settings, program_folder);
   form.FormCreate();
+  // The first pass's tick starts play, which puts the first frame on the window.
+  RunOnePass(form);
+  if (options.report_startup) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::fprintf(stderr, "vrd: first frame after %lld ms\n", static_cast<long long>(elapsed.count()));
+  }
   RunMessageLoop(form);
   return 0;
 #else
