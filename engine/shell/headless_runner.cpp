@@ -45,7 +45,10 @@ constexpr NamedKey kNamedKeys[] = {
 bool ScheduleKeys(platform::HeadlessPlatform& platform,
                   const std::vector<std::pair<std::uint32_t, std::string>>& keys,
                   std::string& error) {
-  for (const auto& [at, name] : keys) {
+  for (const auto& key_press : keys) {
+    // Named, not a structured binding: the lambda below captures it.
+    const std::uint32_t at = key_press.first;
+    const std::string& name = key_press.second;
     platform::ScriptedEvent down;
     down.at_ms = at;
     down.kind = platform::ScriptedEvent::Kind::KeyDown;
