@@ -33,7 +33,8 @@ int RunWindowedProgram(const LaunchOptions& options, const std::filesystem::path
   if (options.report_startup) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
-    std::fprintf(stderr, "vrd: first frame after %lld ms\n", static_cast<long long>(elapsed.count()));
+    std::fprintf(stderr, "vrd: first frame after %lld ms\n",
+                 static_cast<long long>(elapsed.count()));
   }
   RunMessageLoop(form);
   return 0;

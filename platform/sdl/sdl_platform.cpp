@@ -116,8 +116,30 @@ bool LoadJapaneseFont() {
   config.OversampleV = 1;
   config.PixelSnapH = true;
   ImGuiIO& io = ImGui::GetIO();
+  // Rasterising every common kanji takes most of a second at start-up; the
+  // window's own texts need kana and a handful of kanji. Texts shown by the
+  // window that bring new kanji add them to kUiKanji.
+  static const ImVector<ImWchar> ranges = [] {
+    static const char kUiKanji[] =
+        "終了設定先実行読込確認認終解除保存読込削除閉音量文字速度画面全体表示"
+        "名前変更記録場面回想鑑賞既読未読自動送飛戻進選択肢次前上下左右";
+    static const ImWchar kScripts[] = {
+        0x0020, 0x00FF,  // ASCII and Latin-1
+        0x2000, 0x206F,  // punctuation
+        0x3000, 0x30FF,  // CJK punctuation, hiragana, katakana
+        0x31F0, 0x31FF,  // katakana extensions
+        0xFF00, 0xFFEF,  // full-width and half-width forms
+        0,
+    };
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kScripts);
+    builder.AddText(kUiKanji);
+    ImVector<ImWchar> built;
+    builder.BuildRanges(&built);
+    return built;
+  }();
   ImFont* font = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels,
-                                                &config, io.Fonts->GetGlyphRangesJapanese());
+                                                &config, ranges.Data);
   return font != nullptr;
 }
 
