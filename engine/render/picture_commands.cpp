@@ -15,36 +15,31 @@
 namespace vrd::render {
 namespace {
 
+// Clips one axis of a copy of `length` pixels from `from` in a source of
+// `from_size` to `to` in a target of `to_size`: the source first, then the
+// target, each start moving its partner along.
+void ClipSpan(int& from, int& to, int& length, int from_size, int to_size) {
+  if (from < 0) {
+    length += from;
+    to -= from;
+    from = 0;
+  }
+  length = std::min(length, from_size - from);
+  if (to < 0) {
+    length += to;
+    from -= to;
+    to = 0;
+  }
+  length = std::min(length, to_size - to);
+}
+
 // Draws the rectangle (sx, sy, width, height) of `source` onto `PB` at (x, y),
 // clipped to both; with `skip_cyan`, pixels of the key colour are left out.
 void DrawOntoPB(TForm1& form, const Picture& source, int sx, int sy, int width, int height, int x,
                 int y, bool skip_cyan) {
   Picture& pb = form.screen.pb;
-  // Clip against the source first, then against the window.
-  if (sx < 0) {
-    width += sx;
-    x -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    height += sy;
-    y -= sy;
-    sy = 0;
-  }
-  width = std::min(width, source.width - sx);
-  height = std::min(height, source.height - sy);
-  if (x < 0) {
-    width += x;
-    sx -= x;
-    x = 0;
-  }
-  if (y < 0) {
-    height += y;
-    sy -= y;
-    y = 0;
-  }
-  width = std::min(width, pb.width - x);
-  height = std::min(height, pb.height - y);
+  ClipSpan(sx, x, width, source.width, pb.width);
+  ClipSpan(sy, y, height, source.height, pb.height);
   if (width <= 0 || height <= 0) return;
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* from = source.Row(sy + row) + static_cast<std::size_t>(sx) * 3;
