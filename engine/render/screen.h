@@ -15,6 +15,8 @@ namespace vrd::render {
 
 inline constexpr int kScreenWidth = 800;
 inline constexpr int kScreenHeight = 600;
+inline constexpr int kScreenCentreX = kScreenWidth / 2;
+inline constexpr int kScreenCentreY = kScreenHeight / 2;
 
 struct Screen {
   Picture pb;  // the drawing surface shown in the window

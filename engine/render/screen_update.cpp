@@ -99,11 +99,4 @@ void PBPaint(TForm1& form) {
   sound::ApplyVolumes(form);
 }
 
-void RunTransition(TForm1& form, int transition) {
-  // Every transition is a plain cut until the transition types arrive.
-  PresentDisplay(form);
-  form.flags.modal_busy = 0;
-  form.flags.effect_busy = 0;
-}
-
 }  // namespace vrd::render
