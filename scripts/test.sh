@@ -22,6 +22,10 @@ cmake --build build-test -j "$jobs"
 build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
   --dump-state build-test/demo-state.json
+# The second opening choice shows every transition before the story.
+build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
+  --config build-test/demo-settings-2.ini --click-every 1500 --choose 2 --run-ms 600000 \
+  --dump-state build-test/demo-state-2.json
 echo "demo played through headless"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_FUZZ=ON \

@@ -366,6 +366,24 @@ TEST(TransitionTest, AClickCutsARunShort) {
   }
 }
 
+TEST(TransitionTest, ACloseRequestDuringAScriptTransitionAsksTheQuitQuestionAfterIt) {
+  testing::EngineFixture game({{"MAIN", "*gra S000 0\n*gra Sggg 13\n*gra S800 9\n*sleep 9000\n"}});
+  game.Start();
+  platform::ScriptedEvent close;
+  close.at_ms = 1000;
+  close.kind = platform::ScriptedEvent::Kind::Close;
+  game.platform.Schedule(close);
+  game.platform.QueueMessageBoxAnswer(platform::MessageResult::Cancel);
+  game.RunUntil(3000);
+  // The slow fade (6.4 s) ended at the request with the white frame shown and
+  // the question asked once; declined, play went on to the next picture.
+  ASSERT_EQ(game.platform.MessageBoxes().size(), 1u);
+  EXPECT_LT(game.platform.MessageBoxes()[0].at_ms, 1100u);
+  EXPECT_FALSE(game.form->Closed());
+  EXPECT_EQ(game.form->flags.abort_request, 0);
+  EXPECT_EQ(game.form->screen.current_picture_names[0], "S800");
+}
+
 TEST(TransitionTest, SlowFramesMakePacedTypesDropSteps) {
   Stage stage;
   // Every frame takes 70 ms to reach the screen: the 40 ms fade advances two
