@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -141,6 +142,19 @@ bool LoadJapaneseFont() {
   ImFont* font = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels,
                                                 &config, ranges.Data);
   return font != nullptr;
+}
+
+// Without a GPU render node, OpenGL would be drawn on the processor by Mesa,
+// and loading that costs about a fifth of a second before the first frame;
+// SDL's own software renderer does the same work for this canvas and starts
+// at once. A renderer named in SDL_RENDER_DRIVER still wins.
+bool PreferSoftwareRenderer() {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return false;
+  }
+  return true;
 }
 
 void ApplyUiStyle() {
@@ -338,9 +352,17 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   SDL_SetWindowMinimumSize(window_.get(), kPlayAreaWidth / 4, CanvasHeight(true) / 4);
 
   // No vsync: the engine paces its own frames, and a present must not block it.
-  renderer_.reset(
-      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (PreferSoftwareRenderer()) {
+    // The window surface itself must not go through OpenGL either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!renderer_) {
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
   if (!renderer_ || !CreateTextures()) return false;
 
   imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get());
