@@ -1,8 +1,13 @@
 #include "engine/archive/picture_decoder.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/archive/bytes.h"
@@ -84,13 +89,42 @@ inline std::size_t LongMatchLength(unsigned code) {
   }
 }
 
+struct MatchCode {
+  std::size_t distance;
+  std::size_t length;
+  std::size_t size;  // code bytes taken
+};
+
+// The three match codes, told apart by the top two bits of the first byte,
+// read without branching on which one it is: which kind comes next is as good
+// as random in a picture, and a mispredicted branch would cost more than the
+// whole item. Reads three bytes whatever the kind.
+inline MatchCode ReadMatchCode(const std::uint8_t* code) {
+  const unsigned u = code[0];
+  const unsigned b = code[1];
+  const unsigned c = code[2];
+  std::size_t long_length = c + 3;
+  if (c >= 253) [[unlikely]]
+    long_length = LongMatchLength(c);
+  const std::size_t distances[4] = {(u >> 2) + 1, (u >> 2) + 1, (((u & 0x3F) << 4) | (b >> 4)) + 1,
+                                    (((u & 0x3F) << 8) | b) + 1};
+  const std::size_t lengths[4] = {(u & 3) + 2, (u & 3) + 2, (b & 0x0F) + 3u, long_length};
+  const unsigned kind = u >> 6;
+  return {distances[kind], lengths[kind], 1 + (kind >> 1) + (kind >> 1 & kind)};
+}
+
+// How often the dictionary stage tells a follower how far it has come: rarely
+// enough that the two threads do not fight over the counter's cache line.
+constexpr std::size_t kProgressStep = 64 * 1024;
+
 // Decodes items into out[0, target). `out` has kSlack spare bytes.
 StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* out,
-                             std::size_t target) {
+                             std::size_t target, std::atomic<std::size_t>* progress = nullptr) {
   const std::uint8_t* in = input.data();
   const std::size_t in_size = input.size();
   std::size_t i = 0;
   std::size_t o = 0;
+  std::size_t published = 0;
   while (o < target) {
     if (in_size - i >= kGroupInputMargin && target - o >= kGroupOutputMargin) {
       // The control byte's bits, literal (0) or match (1), from the top.
@@ -107,37 +141,36 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
         if (items == 0) break;
         control <<= literals + 1;
         --items;
-        const unsigned u = in[i++];
-        std::size_t distance;
-        std::size_t length;
-        if (u < 0x80) {
-          if ((u & 3) == 3) {
-            length = (u >> 2) + 9;
-            Copy16(out + o, in + i);
-            Copy16(out + o + 16, in + i + 16);
-            Copy16(out + o + 32, in + i + 32);
-            i += length;
-            o += length;
-            if (items == 0) break;
-            continue;
-          }
-          distance = (u >> 2) + 1;
-          length = (u & 3) + 2;
-        } else if (u < 0xC0) {
-          const unsigned b = in[i++];
-          distance = (((u & 0x3F) << 4) | (b >> 4)) + 1;
-          length = (b & 0x0F) + 3;
-        } else {
-          const unsigned b = in[i];
-          const unsigned c = in[i + 1];
-          i += 2;
-          distance = (((u & 0x3F) << 8) | b) + 1;
-          length = LongMatchLength(c);
+        const unsigned u = in[i];
+        if (u < 0x80 && (u & 3) == 3) [[unlikely]] {
+          const std::size_t length = (u >> 2) + 9;
+          Copy16(out + o, in + i + 1);
+          Copy16(out + o + 16, in + i + 17);
+          Copy16(out + o + 32, in + i + 33);
+          i += length + 1;
+          o += length;
+          if (items == 0) break;
+          continue;
         }
+        const MatchCode code = ReadMatchCode(in + i);
+        i += code.size;
+        const std::size_t distance = code.distance;
+        const std::size_t length = code.length;
         if (distance > o) return {o, false};
-        CopyMatch(out + o, distance, length);
+        if (distance >= 16 && length <= 32) [[likely]] {
+          // Most matches: two blocks, the second one reading what the first wrote
+          // where the distance is under 32, as a byte-by-byte copy would.
+          Copy16(out + o, out + o - distance);
+          Copy16(out + o + 16, out + o + 16 - distance);
+        } else {
+          CopyMatch(out + o, distance, length);
+        }
         o += length;
         if (items == 0) break;
+      }
+      if (progress != nullptr && o - published >= kProgressStep) {
+        progress->store(o, std::memory_order_release);
+        published = o;
       }
       continue;
     }
@@ -239,21 +272,101 @@ StageResult DecodeRuns(const std::uint8_t* in, std::size_t in_size, std::uint8_t
 }
 
 // Each of the three byte lanes holds differences to the lane's previous byte.
-void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
-  std::uint8_t lane0 = 0;
-  std::uint8_t lane1 = 0;
-  std::uint8_t lane2 = 0;
-  std::size_t k = 0;
-  for (; k + 3 <= size; k += 3) {
-    lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
-    lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
-    lane2 = static_cast<std::uint8_t>(lane2 + bytes[k + 2]);
-    bytes[k] = lane0;
-    bytes[k + 1] = lane1;
-    bytes[k + 2] = lane2;
+// The running sums carry from one call to the next, so a picture can be done
+// in pieces that start on a pixel boundary.
+class LaneSums {
+ public:
+  void Apply(std::uint8_t* bytes, std::size_t size) {
+    std::uint8_t lane0 = lanes_[0];
+    std::uint8_t lane1 = lanes_[1];
+    std::uint8_t lane2 = lanes_[2];
+    std::size_t k = 0;
+    for (; k + 3 <= size; k += 3) {
+      lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
+      lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
+      lane2 = static_cast<std::uint8_t>(lane2 + bytes[k + 2]);
+      bytes[k] = lane0;
+      bytes[k + 1] = lane1;
+      bytes[k + 2] = lane2;
+    }
+    if (k < size) bytes[k] = lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
+    if (k + 1 < size) bytes[k + 1] = lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
+    lanes_ = {lane0, lane1, lane2};
   }
-  if (k < size) bytes[k] = static_cast<std::uint8_t>(lane0 + bytes[k]);
-  if (k + 1 < size) bytes[k + 1] = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
+
+ private:
+  std::array<std::uint8_t, 3> lanes_{};
+};
+
+// Large pictures undo their differences on a second thread that follows the
+// dictionary stage through the output, so the two stages overlap. It stays
+// far enough behind that every byte it changes is out of reach of later
+// matches (16,384 bytes back at most) and of the stage's overshooting copies.
+class DifferenceFollower {
+ public:
+  static constexpr std::size_t kMinimumSize = 256 * 1024;
+
+  explicit DifferenceFollower(std::uint8_t* bytes) : bytes_(bytes) {
+    try {
+      thread_ = std::thread([this] { Follow(); });
+    } catch (const std::system_error&) {
+      // No second thread: Finish does the whole stage.
+    }
+  }
+  DifferenceFollower(const DifferenceFollower&) = delete;
+  DifferenceFollower& operator=(const DifferenceFollower&) = delete;
+  ~DifferenceFollower() { Finish(0); }
+
+  std::atomic<std::size_t>* progress() { return &decoded_; }
+
+  // The first `size` bytes are final differences: undo the rest of them.
+  void Finish(std::size_t size) {
+    if (finished_) return;
+    finished_ = true;
+    decoded_.store(size, std::memory_order_release);
+    done_.store(true, std::memory_order_release);
+    if (thread_.joinable()) {
+      thread_.join();
+    } else {
+      lanes_.Apply(bytes_, size);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kLag = 16384 + 256;
+
+  void Follow() {
+    std::size_t applied = 0;
+    for (;;) {
+      const bool done = done_.load(std::memory_order_acquire);
+      const std::size_t decoded = decoded_.load(std::memory_order_acquire);
+      std::size_t end = decoded;
+      if (!done) {
+        end = decoded > kLag ? decoded - kLag : 0;
+        end -= end % 3;
+      }
+      if (end > applied) {
+        lanes_.Apply(bytes_ + applied, end - applied);
+        applied = end;
+      } else if (done) {
+        return;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  }
+
+  std::uint8_t* bytes_;
+  LaneSums lanes_;
+  std::atomic<std::size_t> decoded_{0};
+  std::atomic<bool> done_{false};
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
+  LaneSums lanes;
+  lanes.Apply(bytes, size);
 }
 
 }  // namespace
@@ -292,11 +405,24 @@ std::optional<DecodedPicture> DecodePicture(std::span<const std::uint8_t> entry,
       std::fill(output.begin() + static_cast<std::ptrdiff_t>(runs.produced), output.end(), 0);
       result.complete = runs.complete;
     } else {
-      const StageResult dictionary = DecodeDictionary(input, output.data(), output_size);
+      const bool differences = (flags & kDifferenceFlag) != 0;
+      std::optional<DifferenceFollower> follower;
+      if (differences && output_size >= DifferenceFollower::kMinimumSize) {
+        follower.emplace(output.data());
+      }
+      const StageResult dictionary = DecodeDictionary(input, output.data(), output_size,
+                                                      follower ? follower->progress() : nullptr);
       std::fill(output.begin() + static_cast<std::ptrdiff_t>(dictionary.produced), output.end(), 0);
       result.complete = dictionary.complete;
+      if (follower) {
+        follower->Finish(output_size);
+      } else if (differences) {
+        UndoDifferences(output.data(), output_size);
+      }
     }
-    if ((flags & kDifferenceFlag) != 0) UndoDifferences(output.data(), output_size);
+    if ((flags & kRunLengthFlag) != 0 && (flags & kDifferenceFlag) != 0) {
+      UndoDifferences(output.data(), output_size);
+    }
     output.resize(output_size);
     result.picture.width = width;
     result.picture.height = height;

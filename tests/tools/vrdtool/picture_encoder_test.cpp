@@ -59,6 +59,8 @@ render::Picture Decode(const Bytes& entry) {
 TEST(PictureEncoderTest, EveryStageCombinationRoundTrips) {
   const std::pair<const char*, render::Picture> pictures[] = {
       {"photo-like", PhotoLike(160, 90)},
+      // Large enough for the difference stage to run on its own thread.
+      {"photo-like, large", PhotoLike(400, 300)},
       {"flat", Flat(203, 77)},
       {"1x1", Flat(1, 1)},
       {"empty", Flat(0, 0)},
@@ -75,6 +77,25 @@ TEST(PictureEncoderTest, EveryStageCombinationRoundTrips) {
       EXPECT_TRUE(decoded.pixels == picture.pixels);
     }
   }
+}
+
+// A large picture cut short: the differences undone on the second thread
+// must match undoing them afterwards over what was decoded.
+TEST(PictureEncoderTest, LargeCutPictureUndoesDifferencesLikeTheSerialStage) {
+  auto entry = *EncodePictureWithStages(PhotoLike(400, 300), 0x80);
+  entry.resize(entry.size() * 2 / 3);
+  const auto threaded = archive::DecodePicture(entry);
+  entry[2] = 0x00;  // the same stream without the difference stage
+  const auto raw = archive::DecodePicture(entry);
+  ASSERT_TRUE(threaded && raw);
+  EXPECT_FALSE(threaded->complete);
+  std::vector<std::uint8_t> expected = raw->picture.pixels;
+  std::uint8_t lanes[3] = {0, 0, 0};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    lanes[k % 3] = static_cast<std::uint8_t>(lanes[k % 3] + expected[k]);
+    expected[k] = lanes[k % 3];
+  }
+  EXPECT_TRUE(threaded->picture.pixels == expected);
 }
 
 TEST(PictureEncoderTest, KeepsTheSmallestCombinationAndCompresses) {
