@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -302,40 +304,78 @@ class LaneSums {
 // dictionary stage through the output, so the two stages overlap. It stays
 // far enough behind that every byte it changes is out of reach of later
 // matches (16,384 bytes back at most) and of the stage's overshooting copies.
-class DifferenceFollower {
+// The thread is kept for the whole run: starting one per picture would cost
+// about a twentieth of the decoding.
+class DifferenceWorker {
  public:
-  static constexpr std::size_t kMinimumSize = 256 * 1024;
-
-  explicit DifferenceFollower(std::uint8_t* bytes) : bytes_(bytes) {
-    try {
-      thread_ = std::thread([this] { Follow(); });
-    } catch (const std::system_error&) {
-      // No second thread: Finish does the whole stage.
-    }
+  // The process's worker, or nullptr when no thread could be started.
+  static DifferenceWorker* Get() {
+    static DifferenceWorker worker;
+    return worker.thread_.joinable() ? &worker : nullptr;
   }
-  DifferenceFollower(const DifferenceFollower&) = delete;
-  DifferenceFollower& operator=(const DifferenceFollower&) = delete;
-  ~DifferenceFollower() { Finish(0); }
+
+  // One picture at a time; false while another one has the worker.
+  bool TryClaim() { return !busy_.exchange(true, std::memory_order_acquire); }
+
+  void Start(std::uint8_t* bytes) {
+    decoded_.store(0, std::memory_order_relaxed);
+    done_.store(false, std::memory_order_relaxed);
+    finished_.store(false, std::memory_order_relaxed);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      bytes_ = bytes;
+      has_job_ = true;
+    }
+    wake_.notify_one();
+  }
 
   std::atomic<std::size_t>* progress() { return &decoded_; }
 
-  // The first `size` bytes are final differences: undo the rest of them.
+  // The first `size` bytes are final differences: undo the rest, then let go.
   void Finish(std::size_t size) {
-    if (finished_) return;
-    finished_ = true;
     decoded_.store(size, std::memory_order_release);
     done_.store(true, std::memory_order_release);
-    if (thread_.joinable()) {
-      thread_.join();
-    } else {
-      lanes_.Apply(bytes_, size);
-    }
+    finished_.wait(false, std::memory_order_acquire);
+    busy_.store(false, std::memory_order_release);
   }
 
  private:
   static constexpr std::size_t kLag = 16384 + 256;
 
-  void Follow() {
+  DifferenceWorker() {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // No second thread: pictures undo their differences after decoding.
+    }
+  }
+  ~DifferenceWorker() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Run() {
+    for (;;) {
+      std::uint8_t* bytes = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return has_job_ || quit_; });
+        if (quit_) return;
+        has_job_ = false;
+        bytes = bytes_;
+      }
+      Follow(bytes);
+      finished_.store(true, std::memory_order_release);
+      finished_.notify_one();
+    }
+  }
+
+  void Follow(std::uint8_t* bytes) {
+    LaneSums lanes;
     std::size_t applied = 0;
     for (;;) {
       const bool done = done_.load(std::memory_order_acquire);
@@ -346,7 +386,7 @@ class DifferenceFollower {
         end -= end % 3;
       }
       if (end > applied) {
-        lanes_.Apply(bytes_ + applied, end - applied);
+        lanes.Apply(bytes + applied, end - applied);
         applied = end;
       } else if (done) {
         return;
@@ -356,12 +396,60 @@ class DifferenceFollower {
     }
   }
 
-  std::uint8_t* bytes_;
-  LaneSums lanes_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::uint8_t* bytes_ = nullptr;
+  bool has_job_ = false;
+  bool quit_ = false;
+  std::atomic<bool> busy_{false};
   std::atomic<std::size_t> decoded_{0};
   std::atomic<bool> done_{false};
-  bool finished_ = false;
+  std::atomic<bool> finished_{false};
   std::thread thread_;
+};
+
+// The difference stage of one picture: on the worker while the dictionary
+// stage runs when the worker is free, else all at once at the end.
+class DifferenceFollower {
+ public:
+  static constexpr std::size_t kMinimumSize = 256 * 1024;
+
+  explicit DifferenceFollower(std::uint8_t* bytes) : bytes_(bytes) {
+    DifferenceWorker* worker = DifferenceWorker::Get();
+    if (worker != nullptr && worker->TryClaim()) {
+      worker_ = worker;
+      worker_->Start(bytes);
+    }
+  }
+  DifferenceFollower(const DifferenceFollower&) = delete;
+  DifferenceFollower& operator=(const DifferenceFollower&) = delete;
+  ~DifferenceFollower() { Finish(0); }
+
+  // Where the dictionary stage reports its progress; nullptr when nobody follows.
+  std::atomic<std::size_t>* progress() {
+    return worker_ != nullptr ? worker_->progress() : nullptr;
+  }
+
+  // The first `size` bytes are final differences: undo the rest of them.
+  void Finish(std::size_t size) {
+    if (finished_) return;
+    finished_ = true;
+    if (worker_ != nullptr) {
+      worker_->Finish(size);
+    } else {
+      UndoAll(size);
+    }
+  }
+
+ private:
+  void UndoAll(std::size_t size) {
+    LaneSums lanes;
+    lanes.Apply(bytes_, size);
+  }
+
+  std::uint8_t* bytes_;
+  DifferenceWorker* worker_ = nullptr;
+  bool finished_ = false;
 };
 
 void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
