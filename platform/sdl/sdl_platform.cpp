@@ -11,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -70,8 +73,9 @@ class SdlSubsystem {
 // The ImGui context with both backends attached; torn down in reverse order.
 class ImGuiSession {
  public:
-  ImGuiSession(SDL_Window* window, SDL_Renderer* renderer) {
-    context_ = ImGui::CreateContext();
+  // `fonts` (may be null: ImGui's own) must outlive the session.
+  ImGuiSession(SDL_Window* window, SDL_Renderer* renderer, ImFontAtlas* fonts) {
+    context_ = ImGui::CreateContext(fonts);
     ImGuiIO& io = ImGui::GetIO();
     // Nothing of the widgets' state should land in the working directory.
     io.IniFilename = nullptr;
@@ -94,9 +98,8 @@ class ImGuiSession {
   bool renderer_ok_ = false;
 };
 
-// Loads the Japanese UI font into the atlas; false leaves ImGui's built-in
-// (Latin-only) font in place.
-bool LoadJapaneseFont() {
+// Loads the Japanese UI font into `atlas`; false leaves it without a font.
+bool LoadJapaneseFont(ImFontAtlas& atlas) {
   const std::optional<std::filesystem::path> path = FindJapaneseFontFile();
   if (!path) return false;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
@@ -116,7 +119,6 @@ bool LoadJapaneseFont() {
   config.OversampleH = 1;
   config.OversampleV = 1;
   config.PixelSnapH = true;
-  ImGuiIO& io = ImGui::GetIO();
   // Rasterising every common kanji takes most of a second at start-up; the
   // window's own texts need kana and a handful of kanji. Texts shown by the
   // window that bring new kanji add them to kUiKanji.
@@ -139,9 +141,29 @@ bool LoadJapaneseFont() {
     builder.BuildRanges(&built);
     return built;
   }();
-  ImFont* font = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels,
-                                                &config, ranges.Data);
+  ImFont* font =
+      atlas.AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels, &config, ranges.Data);
   return font != nullptr;
+}
+
+struct UiFonts {
+  std::unique_ptr<ImFontAtlas> atlas;
+  bool japanese = false;
+};
+
+// The interface font atlas, rasterised and ready for upload. It needs no
+// ImGui context, so it is built on a helper thread while SDL sets up the
+// window and renderer.
+UiFonts BuildUiFonts() {
+  UiFonts fonts;
+  fonts.atlas = std::make_unique<ImFontAtlas>();
+  fonts.japanese = LoadJapaneseFont(*fonts.atlas);
+  if (!fonts.japanese) fonts.atlas->AddFontDefault();
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  fonts.atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+  return fonts;
 }
 
 // Without a GPU render node, OpenGL would be drawn on the processor by Mesa,
@@ -282,6 +304,7 @@ class SdlPlatform : public Platform {
   // Strip and play area at their logical size; scaled to the window in one copy
   // so the widgets and the picture always line up.
   TexturePtr canvas_;
+  std::unique_ptr<ImFontAtlas> ui_fonts_;  // outlives the session that uses it
   std::unique_ptr<ImGuiSession> imgui_;
 
   std::vector<std::uint8_t> play_pixels_ =
@@ -326,6 +349,12 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   // Closing the window must reach the engine as a request, never end the event
   // stream on its own; SIGINT still arrives as SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  std::future<UiFonts> fonts;
+  try {
+    fonts = std::async(std::launch::async, BuildUiFonts);
+  } catch (const std::system_error&) {
+    fonts = std::async(std::launch::deferred, BuildUiFonts);  // built when needed, here
+  }
   video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
   if (!video_->ok()) return false;
 
@@ -365,11 +394,12 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   }
   if (!renderer_ || !CreateTextures()) return false;
 
-  imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get());
+  UiFonts built = fonts.get();
+  ui_fonts_ = std::move(built.atlas);
+  japanese_font_ = built.japanese;
+  imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get(), ui_fonts_.get());
   if (!imgui_->ok()) return false;
   ApplyUiStyle();
-  japanese_font_ = LoadJapaneseFont();
-  if (!japanese_font_) ImGui::GetIO().Fonts->AddFontDefault();
 
   windowed_rect_ = GetWindowRect();
   SDL_StartTextInput();
