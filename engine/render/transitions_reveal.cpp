@@ -81,9 +81,10 @@ void Interlaced(TransitionRun& run, std::uint32_t frame_ms, int count, CopyLine 
   }
 }
 
-// Squares grow along the diagonals c + r of a grid of `cell`-pixel cells:
-// every square reaches its full size `cell` over cell / 2 frames, the cells of
-// diagonal d starting `lag` frames before frame d + cell / 2.
+// Squares grow along the diagonals d = c + r of a grid of `cell`-pixel cells:
+// at frame f the squares of diagonal d have the half size f - d + cell / 2 - lag
+// while that lies in 1 .. cell / 2, so each reaches its full size over cell / 2
+// frames and the next diagonal follows one frame later.
 void GrowingSquares(TransitionRun& run, int cell, int rows, int frames, int lag) {
   const int half = cell / 2;
   for (int frame = 0; frame < frames; ++frame) {
