@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bench/filled_picture.h"
 #include "engine/render/layers.h"
 #include "engine/render/screen_update.h"
 #include "engine/shell/tform1.h"
@@ -12,14 +13,7 @@
 
 namespace {
 
-vrd::render::Picture Filled(int width, int height, std::uint8_t seed) {
-  vrd::render::Picture picture;
-  picture.Resize(width, height);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    picture.pixels[i] = static_cast<std::uint8_t>(i * seed >> 7);
-  }
-  return picture;
-}
+using vrd::bench::Filled;
 
 void BM_MemcpyOnePicture(benchmark::State& state) {
   const auto from = Filled(800, 600, 3);

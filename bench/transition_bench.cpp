@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/filled_picture.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/shape_fill.h"
 #include "engine/render/transition_frames.h"
@@ -16,12 +17,7 @@ namespace {
 using vrd::render::Picture;
 
 Picture Filled(std::uint8_t seed) {
-  Picture picture;
-  picture.Resize(800, 600);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-    picture.pixels[i] = static_cast<std::uint8_t>(i * seed >> 7);
-  }
-  return picture;
+  return vrd::bench::Filled(800, 600, seed);
 }
 
 struct Frames {
