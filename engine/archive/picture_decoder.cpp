@@ -300,6 +300,11 @@ class LaneSums {
   std::array<std::uint8_t, 3> lanes_{};
 };
 
+void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
+  LaneSums lanes;
+  lanes.Apply(bytes, size);
+}
+
 // Large pictures undo their differences on a second thread that follows the
 // dictionary stage through the output, so the two stages overlap. It stays
 // far enough behind that every byte it changes is out of reach of later
@@ -437,25 +442,15 @@ class DifferenceFollower {
     if (worker_ != nullptr) {
       worker_->Finish(size);
     } else {
-      UndoAll(size);
+      UndoDifferences(bytes_, size);
     }
   }
 
  private:
-  void UndoAll(std::size_t size) {
-    LaneSums lanes;
-    lanes.Apply(bytes_, size);
-  }
-
   std::uint8_t* bytes_;
   DifferenceWorker* worker_ = nullptr;
   bool finished_ = false;
 };
-
-void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
-  LaneSums lanes;
-  lanes.Apply(bytes, size);
-}
 
 }  // namespace
 
