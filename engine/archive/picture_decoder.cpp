@@ -1,7 +1,6 @@
 #include "engine/archive/picture_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/archive/bytes.h"
+#include "engine/archive/lane_sums.h"
 
 namespace vrd::archive {
 namespace {
@@ -91,29 +91,23 @@ inline std::size_t LongMatchLength(unsigned code) {
   }
 }
 
-struct MatchCode {
-  std::size_t distance;
-  std::size_t length;
-  std::size_t size;  // code bytes taken
+// Where the fields of the three match codes sit in the first four code
+// bytes read as one big-endian number, by the top two bits of the first byte:
+// distance - 1 and the length's stored part are each a shift and a mask, so
+// every kind is read with the same instructions. Which kind comes next is as
+// good as random in a picture, and a mispredicted branch would cost more than
+// the whole item.
+struct MatchCodeFields {
+  std::uint32_t distance_shift[4];
+  std::uint32_t distance_mask[4];
+  std::uint32_t length_shift[4];
+  std::uint32_t length_mask[4];
+  std::uint32_t length_base[4];
+  std::uint32_t size[4];  // code bytes taken
 };
-
-// The three match codes, told apart by the top two bits of the first byte,
-// read without branching on which one it is: which kind comes next is as good
-// as random in a picture, and a mispredicted branch would cost more than the
-// whole item. Reads three bytes whatever the kind.
-inline MatchCode ReadMatchCode(const std::uint8_t* code) {
-  const unsigned u = code[0];
-  const unsigned b = code[1];
-  const unsigned c = code[2];
-  std::size_t long_length = c + 3;
-  if (c >= 253) [[unlikely]]
-    long_length = LongMatchLength(c);
-  const std::size_t distances[4] = {(u >> 2) + 1, (u >> 2) + 1, (((u & 0x3F) << 4) | (b >> 4)) + 1,
-                                    (((u & 0x3F) << 8) | b) + 1};
-  const std::size_t lengths[4] = {(u & 3) + 2, (u & 3) + 2, (b & 0x0F) + 3u, long_length};
-  const unsigned kind = u >> 6;
-  return {distances[kind], lengths[kind], 1 + (kind >> 1) + (kind >> 1 & kind)};
-}
+constexpr MatchCodeFields kMatchCodeFields = {{26, 26, 20, 16}, {0x1F, 0x1F, 0x3FF, 0x3FFF},
+                                              {24, 24, 16, 8},  {3, 3, 0xF, 0xFF},
+                                              {2, 2, 3, 3},     {1, 1, 2, 3}};
 
 // How often the dictionary stage tells a follower how far it has come: rarely
 // enough that the two threads do not fight over the counter's cache line.
@@ -154,10 +148,18 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
           if (items == 0) break;
           continue;
         }
-        const MatchCode code = ReadMatchCode(in + i);
-        i += code.size;
-        const std::size_t distance = code.distance;
-        const std::size_t length = code.length;
+        std::uint32_t word;
+        std::memcpy(&word, in + i, 4);
+        word = __builtin_bswap32(word);
+        const unsigned kind = u >> 6;
+        const MatchCodeFields& fields = kMatchCodeFields;
+        const std::size_t distance =
+            ((word >> fields.distance_shift[kind]) & fields.distance_mask[kind]) + 1;
+        std::size_t length = ((word >> fields.length_shift[kind]) & fields.length_mask[kind]) +
+                             fields.length_base[kind];
+        if (length > 255) [[unlikely]]
+          length = LongMatchLength(static_cast<unsigned>(length - 3));
+        i += fields.size[kind];
         if (distance > o) return {o, false};
         if (distance >= 16 && length <= 32) [[likely]] {
           // Most matches: two blocks, the second one reading what the first wrote
@@ -273,38 +275,6 @@ StageResult DecodeRuns(const std::uint8_t* in, std::size_t in_size, std::uint8_t
   return {o, true};
 }
 
-// Each of the three byte lanes holds differences to the lane's previous byte.
-// The running sums carry from one call to the next, so a picture can be done
-// in pieces that start on a pixel boundary.
-class LaneSums {
- public:
-  void Apply(std::uint8_t* bytes, std::size_t size) {
-    std::uint8_t lane0 = lanes_[0];
-    std::uint8_t lane1 = lanes_[1];
-    std::uint8_t lane2 = lanes_[2];
-    std::size_t k = 0;
-    for (; k + 3 <= size; k += 3) {
-      lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
-      lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
-      lane2 = static_cast<std::uint8_t>(lane2 + bytes[k + 2]);
-      bytes[k] = lane0;
-      bytes[k + 1] = lane1;
-      bytes[k + 2] = lane2;
-    }
-    if (k < size) bytes[k] = lane0 = static_cast<std::uint8_t>(lane0 + bytes[k]);
-    if (k + 1 < size) bytes[k + 1] = lane1 = static_cast<std::uint8_t>(lane1 + bytes[k + 1]);
-    lanes_ = {lane0, lane1, lane2};
-  }
-
- private:
-  std::array<std::uint8_t, 3> lanes_{};
-};
-
-void UndoDifferences(std::uint8_t* bytes, std::size_t size) {
-  LaneSums lanes;
-  lanes.Apply(bytes, size);
-}
-
 // Large pictures undo their differences on a second thread that follows the
 // dictionary stage through the output, so the two stages overlap. It stays
 // far enough behind that every byte it changes is out of reach of later
@@ -388,7 +358,6 @@ class DifferenceWorker {
       std::size_t end = decoded;
       if (!done) {
         end = decoded > kLag ? decoded - kLag : 0;
-        end -= end % 3;
       }
       if (end > applied) {
         lanes.Apply(bytes + applied, end - applied);
