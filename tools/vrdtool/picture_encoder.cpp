@@ -6,6 +6,7 @@
 
 #include "engine/archive/bytes.h"
 #include "engine/archive/picture_decoder.h"
+#include "tools/vrdtool/match_tree.h"
 
 namespace vrd::tool {
 namespace {
@@ -110,36 +111,14 @@ class ItemWriter {
   int items_ = 8;
 };
 
-constexpr std::size_t kMaxDistance = 16384;
-constexpr std::size_t kMaxMatch = 4096;
 constexpr std::size_t kShortDistance = 32;
-constexpr int kChainDepth = 48;
-constexpr int kHashBits = 16;
-constexpr std::size_t kWindowMask = 32767;  // prev[] ring, at least kMaxDistance
-
-struct Match {
-  std::size_t length = 0;
-  std::size_t distance = 0;
-};
-
-// The longest stretch a code can store at once for a match of `length` at
-// `distance`; 0 when no code fits (length 2 needs a distance of at most 32).
-std::size_t EncodableLength(const Match& match) {
-  if (match.length < 2) return 0;
-  if (match.length == 2) return match.distance <= kShortDistance ? 2 : 0;
-  if (match.distance <= kShortDistance && match.length <= 4) return match.length;
-  if (match.distance <= 1024 && match.length <= 18) return match.length;
-  if (match.length >= 4096) return 4096;
-  if (match.length >= 1024) return 1024;
-  if (match.length >= 256) return 256;
-  return match.length;
-}
+constexpr std::size_t kMiddleDistance = 1024;
 
 void WriteMatch(ItemWriter& writer, std::size_t distance, std::size_t length) {
   const std::size_t d = distance - 1;
   if (distance <= kShortDistance && length <= 4) {
     writer.Code({static_cast<std::uint8_t>((d << 2) | (length - 2))});
-  } else if (distance <= 1024 && length <= 18) {
+  } else if (distance <= kMiddleDistance && length <= 18) {
     writer.Code({static_cast<std::uint8_t>(0x80 | (d >> 4)),
                  static_cast<std::uint8_t>(((d & 0x0F) << 4) | (length - 3))});
   } else {
@@ -152,107 +131,178 @@ void WriteMatch(ItemWriter& writer, std::size_t distance, std::size_t length) {
   }
 }
 
-class MatchFinder {
- public:
-  explicit MatchFinder(std::span<const std::uint8_t> data)
-      : data_(data), head_(std::size_t{1} << kHashBits, kNone), prev_(kWindowMask + 1, kNone) {}
+// The parse weighs each item by its size in bits plus what it costs the
+// decoder, in the same unit. A match costs the decoder about as much as six
+// bytes of input, a literal a third of that; a match from fewer than 16 bytes
+// back reads bytes the decoder is still writing and costs several times as
+// much. With these weights the parse gives up a few percent of size against
+// the smallest one and decodes a fifth faster.
+constexpr std::uint32_t kLiteralBits = 9 + 18;
+constexpr std::uint32_t kMatchDecodeBits = 48;
+constexpr std::uint32_t kNearMatchDecodeBits = 176;
+constexpr std::size_t kNearDistance = 16;
 
-  // Adds every position before `end` to the chains.
-  void InsertUpTo(std::size_t end) {
-    for (; inserted_ < end && inserted_ + 3 <= data_.size(); ++inserted_) {
-      const std::uint32_t h = Hash(inserted_);
-      prev_[inserted_ & kWindowMask] = head_[h];
-      head_[h] = static_cast<std::uint32_t>(inserted_);
-    }
-    inserted_ = std::max(inserted_, end);
+constexpr std::size_t kLongMatchTail = 32;
+
+// Bits of the cheapest code for `length` bytes from `distance` back, decoding
+// included; 0 when no code holds it.
+std::uint32_t MatchBits(std::size_t length, std::size_t distance) {
+  std::uint32_t code_bits;
+  if (distance <= kShortDistance && length >= 2 && length <= 4) {
+    code_bits = 9;
+  } else if (length < 3) {
+    return 0;
+  } else if (distance <= kMiddleDistance && length <= 18) {
+    code_bits = 17;
+  } else if (length <= 256 || length == 1024 || length == 4096) {
+    code_bits = 25;
+  } else {
+    return 0;
   }
+  return code_bits + (distance < kNearDistance ? kNearMatchDecodeBits : kMatchDecodeBits);
+}
 
-  // The longest match at `pos` (nearest first among equals), looking only at
-  // positions already inserted.
-  Match Longest(std::size_t pos) const {
-    Match best;
-    const std::size_t limit = std::min(kMaxMatch, data_.size() - pos);
-    if (limit >= 3) {
-      std::uint32_t candidate = head_[Hash(pos)];
-      for (int depth = 0; depth < kChainDepth && candidate != kNone; ++depth) {
-        const std::size_t distance = pos - candidate;
-        if (distance == 0 || distance > kMaxDistance) break;
-        if (data_[candidate + best.length] == data_[pos + best.length]) {
-          std::size_t length = 0;
-          while (length < limit && data_[candidate + length] == data_[pos + length]) ++length;
-          if (length > best.length) {
-            best = {length, distance};
-            if (length == limit) break;
-          }
-        }
-        const std::uint32_t next = prev_[candidate & kWindowMask];
-        if (next == kNone || next >= candidate) break;  // the ring slot was reused
-        candidate = next;
-      }
+// The longest match of 2 to 4 bytes within the reach of the one-byte code:
+// the tree reports only matches of 3 bytes and more, and not always the
+// nearest.
+Match NearMatch(std::span<const std::uint8_t> data, std::size_t pos) {
+  Match best;
+  const std::size_t limit = std::min<std::size_t>(4, data.size() - pos);
+  for (std::size_t distance = 1; distance <= std::min(kShortDistance, pos); ++distance) {
+    std::size_t length = 0;
+    while (length < limit && data[pos - distance + length] == data[pos + length]) ++length;
+    if (length > best.length) {
+      best = {length, distance};
+      if (length == limit) break;
     }
-    // Two-byte matches have a code only for short distances.
-    if (best.length < 3 && limit >= 2) {
-      for (std::size_t distance = 1; distance <= std::min(kShortDistance, pos); ++distance) {
-        if (data_[pos - distance] == data_[pos] && data_[pos - distance + 1] == data_[pos + 1]) {
-          return {2, distance};
-        }
-      }
+  }
+  return best.length >= 2 ? best : Match{};
+}
+
+// How the parse reaches a position: by a literal (distance 0) or a match.
+struct Step {
+  std::uint16_t length = 0;
+  std::uint16_t distance = 0;
+};
+
+// Writes the items of data[start, end) with literal runs for 9 or more
+// literals in a row.
+class ItemEmitter {
+ public:
+  ItemEmitter(std::span<const std::uint8_t> data, ItemWriter& writer)
+      : data_(data), writer_(writer) {}
+
+  void Literals(std::size_t end) {
+    while (end - next_ >= 9) {
+      const std::size_t length = std::min<std::size_t>(end - next_, 40);
+      writer_.LiteralRun(data_.subspan(next_, length));
+      next_ += length;
     }
-    return best;
+    for (; next_ < end; ++next_) writer_.Literal(data_[next_]);
+  }
+  void MatchAt(std::size_t pos, std::size_t distance, std::size_t length) {
+    Literals(pos);
+    WriteMatch(writer_, distance, length);
+    next_ = pos + length;
   }
 
  private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
-
-  std::uint32_t Hash(std::size_t pos) const {
-    const std::uint32_t v = data_[pos] | (data_[pos + 1] << 8) | (data_[pos + 2] << 16);
-    return (v * 2654435761u) >> (32 - kHashBits);
-  }
-
   std::span<const std::uint8_t> data_;
-  std::vector<std::uint32_t> head_;
-  std::vector<std::uint32_t> prev_;
-  std::size_t inserted_ = 0;
+  ItemWriter& writer_;
+  std::size_t next_ = 0;
 };
 
-// Dictionary stage with hash chains and one step of lazy matching: a match is
-// put off by a literal when the next position has a longer one.
+// Dictionary stage: the cheapest parse by the weights above, found by pricing
+// every position from the matches the tree finds there. A match of
+// kNiceLength or more is taken at once (extended as far as it goes), which
+// settles the parse before it, so flat pictures cost no pricing at all.
 Bytes DictionaryEncode(std::span<const std::uint8_t> data) {
   Bytes out;
   out.reserve(data.size() + data.size() / 8 + 16);
   ItemWriter writer(out);
-  MatchFinder finder(data);
-  std::size_t literal_start = 0;
-  auto flush_literals = [&](std::size_t end) {
-    while (end - literal_start >= 9) {
-      const std::size_t length = std::min<std::size_t>(end - literal_start, 40);
-      writer.LiteralRun(data.subspan(literal_start, length));
-      literal_start += length;
+  ItemEmitter emitter(data, writer);
+  MatchTree tree(data);
+  const std::size_t size = data.size();
+  constexpr std::uint32_t kUnpriced = 0xFFFFFFFF;
+  std::vector<std::uint32_t> price(size + 1, kUnpriced);
+  std::vector<Step> step(size + 1);
+  std::vector<Match> found;
+  std::vector<Step> parse;
+  std::size_t settled = 0;  // the parse before here is written
+  price[0] = 0;
+
+  auto write_parse = [&](std::size_t end) {
+    parse.clear();
+    for (std::size_t pos = end; pos > settled; pos -= step[pos].length) parse.push_back(step[pos]);
+    std::size_t pos = settled;
+    for (auto item = parse.rbegin(); item != parse.rend(); ++item) {
+      if (item->distance != 0) emitter.MatchAt(pos, item->distance, item->length);
+      pos += item->length;
     }
-    for (; literal_start < end; ++literal_start) writer.Literal(data[literal_start]);
+    emitter.Literals(end);
+    settled = end;
   };
+
   std::size_t pos = 0;
-  while (pos < data.size()) {
-    finder.InsertUpTo(pos);
-    const Match here = finder.Longest(pos);
-    const std::size_t length = EncodableLength(here);
-    if (length == 0) {
-      ++pos;
+  while (pos < size) {
+    found.clear();
+    tree.Insert(pos, &found);
+    const std::uint32_t here = price[pos];
+    if (!found.empty() && found.back().length >= MatchTree::kNiceLength) {
+      Match longest = found.back();
+      const std::uint8_t* from = &data[pos - longest.distance];
+      while (longest.length < 4096 && pos + longest.length < size &&
+             from[longest.length] == data[pos + longest.length]) {
+        ++longest.length;
+      }
+      const std::size_t length = longest.length >= 4096   ? 4096
+                                 : longest.length >= 1024 ? 1024
+                                                          : 256;
+      write_parse(pos);
+      emitter.MatchAt(pos, longest.distance, length);
+      // Only the match's last positions go into the tree: inside a long match
+      // every insertion compares kNiceLength bytes, and its tail keeps the
+      // tree's newest positions within reach.
+      for (std::size_t k = std::max<std::size_t>(1, length - kLongMatchTail); k < length; ++k) {
+        tree.Insert(pos + k, nullptr);
+      }
+      pos += length;
+      settled = pos;
+      // Prices reached from before the long match belong to the old parse.
+      price[pos] = 0;
+      const std::size_t reach = std::min(size, pos + MatchTree::kNiceLength + 1);
+      std::fill(price.begin() + static_cast<std::ptrdiff_t>(pos) + 1,
+                price.begin() + static_cast<std::ptrdiff_t>(reach) + 1, kUnpriced);
       continue;
     }
-    if (length < kMaxMatch && pos + 1 < data.size()) {
-      finder.InsertUpTo(pos + 1);
-      if (EncodableLength(finder.Longest(pos + 1)) > length) {
-        ++pos;
-        continue;
+    if (here + kLiteralBits < price[pos + 1]) {
+      price[pos + 1] = here + kLiteralBits;
+      step[pos + 1] = {1, 0};
+    }
+    const Match near = NearMatch(data, pos);
+    if (near.length != 0) found.insert(found.begin(), near);
+    std::size_t longest = 0;
+    for (const Match& match : found) longest = std::max(longest, match.length);
+    for (std::size_t length = 2; length <= longest; ++length) {
+      std::uint32_t bits = 0;
+      std::size_t distance = 0;
+      for (const Match& match : found) {
+        if (match.length < length) continue;
+        const std::uint32_t b = MatchBits(length, match.distance);
+        if (b != 0 && (bits == 0 || b < bits)) {
+          bits = b;
+          distance = match.distance;
+        }
+      }
+      if (bits != 0 && here + bits < price[pos + length]) {
+        price[pos + length] = here + bits;
+        step[pos + length] = {static_cast<std::uint16_t>(length),
+                              static_cast<std::uint16_t>(distance)};
       }
     }
-    flush_literals(pos);
-    WriteMatch(writer, here.distance, length);
-    pos += length;
-    literal_start = pos;
+    ++pos;
   }
-  flush_literals(data.size());
+  write_parse(size);
   return out;
 }
 
