@@ -22,9 +22,10 @@ namespace {
 constexpr std::size_t kSlack = 64;
 
 // A group of eight dictionary items reads at most a control byte and eight
-// literal runs (code byte + 40 bytes), and a literal run reads 48 bytes where
-// it needs 40; it writes at most eight matches of 4096 bytes. With this much
-// input and output left, a group is decoded without checking each item.
+// literal runs (code byte + 40 bytes); a literal run reads 48 bytes where it
+// needs 40, and a match code four where it needs at most three. A group
+// writes at most eight matches of 4096 bytes. With this much input and output
+// left, a group is decoded without checking each item.
 constexpr std::size_t kGroupInputMargin = 1 + 8 * 41 + 16;
 constexpr std::size_t kGroupOutputMargin = 8 * 4096;
 
@@ -152,14 +153,15 @@ StageResult DecodeDictionary(std::span<const std::uint8_t> input, std::uint8_t* 
         std::memcpy(&word, in + i, 4);
         word = __builtin_bswap32(word);
         const unsigned kind = u >> 6;
-        const MatchCodeFields& fields = kMatchCodeFields;
-        const std::size_t distance =
-            ((word >> fields.distance_shift[kind]) & fields.distance_mask[kind]) + 1;
-        std::size_t length = ((word >> fields.length_shift[kind]) & fields.length_mask[kind]) +
-                             fields.length_base[kind];
+        const std::size_t distance = ((word >> kMatchCodeFields.distance_shift[kind]) &
+                                      kMatchCodeFields.distance_mask[kind]) +
+                                     1;
+        std::size_t length =
+            ((word >> kMatchCodeFields.length_shift[kind]) & kMatchCodeFields.length_mask[kind]) +
+            kMatchCodeFields.length_base[kind];
         if (length > 255) [[unlikely]]
           length = LongMatchLength(static_cast<unsigned>(length - 3));
-        i += fields.size[kind];
+        i += kMatchCodeFields.size[kind];
         if (distance > o) return {o, false};
         if (distance >= 16 && length <= 32) [[likely]] {
           // Most matches: two blocks, the second one reading what the first wrote
