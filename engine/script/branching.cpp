@@ -5,7 +5,6 @@
 
 #include "engine/archive/ascii.h"
 #include "engine/script/command_args.h"
-#include "engine/script/command_table.h"
 #include "engine/script/expression.h"
 #include "engine/script/script_loader.h"
 #include "engine/script/script_search.h"
@@ -43,29 +42,28 @@ std::string_view ConditionAt(std::string_view text) {
 
 }  // namespace
 
-int CommandIf(TForm1& form) {
+StepResult CommandIf(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
-  const std::string_view argument = CommandArguments(state, 4);
-  if (!EvalCondition(form, argument)) return kEndStep;
+  if (!EvalCondition(form, arguments)) return StepResult::kEndStep;
   const std::string_view line = state.Line();
   const std::size_t close = line.substr(0, std::min<std::size_t>(line.size(), 200)).find(')');
-  if (close == std::string_view::npos) return kEndStep;
+  if (close == std::string_view::npos) return StepResult::kEndStep;
   const std::string_view rest = TrimLeadingBlanks(line.substr(close + 1));
   if (!rest.empty() && (rest.front() == '*' || rest.front() == '@' || rest.front() == '!')) {
     // The rest becomes the line and is dispatched again in the same step. It
     // is shorter than the line it came from, so it fits.
     std::memmove(state.line_buffer.data(), rest.data(), rest.size());
     state.line_buffer[rest.size()] = '\0';
-    return kLineRewritten;
+    return StepResult::kLineRewritten;
   }
   JumpToLabel(state, rest);
-  return kEndStep;
+  return StepResult::kEndStep;
 }
 
-int CommandSwitch(TForm1& form) {
+void CommandSwitch(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   const auto script = state.Script();
-  const std::string_view name = TrimLeadingBlanks(CommandArguments(state, 7));
+  const std::string_view name = TrimLeadingBlanks(arguments);
   if (name.empty()) {
     const std::int32_t end = FindLineStart(script, state.script_pos, '}');
     for (std::int32_t at = FindLineStart(script, state.script_pos, '{'); at < end;
@@ -74,11 +72,11 @@ int CommandSwitch(TForm1& form) {
       if (line.size() == 1 ||
           (line[1] == '(' && EvalCondition(form, ConditionAt(line.substr(1))))) {
         state.script_pos = NextLine(script, at);
-        return kEndStep;
+        return;
       }
     }
     state.script_pos = end;
-    return kEndStep;
+    return;
   }
   const std::int32_t end = FindNamedEnd(script, state.script_pos, name);
   for (std::int32_t at = FindNamedStart(script, state.script_pos, name); at < end;
@@ -86,20 +84,19 @@ int CommandSwitch(TForm1& form) {
     const std::string_view after = LineAt(script, at).substr(2 + name.size());
     if (after.empty() || (after.front() == '(' && EvalCondition(form, ConditionAt(after)))) {
       state.script_pos = NextLine(script, at);
-      return kEndStep;
+      return;
     }
   }
   state.script_pos = end;
-  return kEndStep;
 }
 
-int CommandCjmp(TForm1& form) {
+void CommandCjmp(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   const auto script = state.Script();
-  const std::string_view argument = TrimLeadingBlanks(CommandArguments(state, 5));
+  const std::string_view argument = TrimLeadingBlanks(arguments);
   const std::int32_t choice = argument.empty() ? form.values.table.S(6) : EvalExpr(form, argument);
   state.need_line = 1;
-  if (choice < 0) return kContinueStep;
+  if (choice < 0) return;
   const std::int32_t group_end = NextLine(script, FindLineStart(script, state.script_pos, '}'));
   std::int32_t from = state.script_pos;
   for (std::int32_t i = 0;; ++i) {
@@ -114,15 +111,14 @@ int CommandCjmp(TForm1& form) {
     }
     from = NextLine(script, alternative);
   }
-  return kContinueStep;
 }
 
-int CommandCall(TForm1& form) {
+void CommandCall(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   // A tenth nested call has no room on the stack: it is refused whole and
   // play goes on after the call line.
-  if (state.call_depth >= kCallStackDepth) return kEndStep;
-  const CallTarget target = SplitScriptTarget(CommandArguments(state, 6));
+  if (state.call_depth >= kCallStackDepth) return;
+  const CallTarget target = SplitScriptTarget(arguments);
   state.call_stack[state.call_depth] = CallFrame{state.script_name, state.script_pos};
   std::string name;
   if (!target.name.empty() && target.name.front() == '$') {
@@ -140,18 +136,17 @@ int CommandCall(TForm1& form) {
     ++state.call_depth;
   }
   if (!target.label.empty()) JumpToLabel(state, target.label);
-  return kEndStep;
 }
 
-int CommandEnd(TForm1& form) {
+void CommandEnd(TForm1& form) {
   if (form.script.call_depth != 0) {
     ReturnToCaller(form);
-    return kEndStep;
+  } else {
+    CommandExit(form);
   }
-  return CommandExit(form);
 }
 
-int CommandExit(TForm1& form) {
+void CommandExit(TForm1& form) {
   switch (form.script.replay_origin) {
     case 1:
       modes::ReturnToViewer(form);
@@ -162,19 +157,17 @@ int CommandExit(TForm1& form) {
     default:
       break;
   }
-  return kEndStep;
 }
 
-int CommandChain(TForm1& form) {
+void CommandChain(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   state.call_depth = 0;
-  const CallTarget target = SplitScriptTarget(CommandArguments(state, 7));
+  const CallTarget target = SplitScriptTarget(arguments);
   form.ResetScriptState();
   if (LoadScript(form, target.name, ScriptTarget::Running)) {
     state.script_name = CapName(target.name);
   }
   if (!target.label.empty()) JumpToLabel(state, target.label);
-  return kEndStep;
 }
 
 }  // namespace vrd::script

@@ -1,6 +1,11 @@
 // Jumps, conditional commands, branches, calls and returns between scripts.
-// Each command returns its result code.
+// `arguments` is the command line from the end of the command word on; the
+// command table says how each command leaves the step.
 #pragma once
+
+#include <string_view>
+
+#include "engine/script/command_table.h"
 
 namespace vrd {
 class TForm1;
@@ -8,12 +13,13 @@ class TForm1;
 
 namespace vrd::script {
 
-int CommandIf(TForm1& form);
-int CommandSwitch(TForm1& form);
-int CommandCjmp(TForm1& form);
-int CommandCall(TForm1& form);
-int CommandEnd(TForm1& form);
-int CommandExit(TForm1& form);
-int CommandChain(TForm1& form);
+// Ends the step, or rewrites the line for the step to dispatch again.
+StepResult CommandIf(TForm1& form, std::string_view arguments);
+void CommandSwitch(TForm1& form, std::string_view arguments);
+void CommandCjmp(TForm1& form, std::string_view arguments);
+void CommandCall(TForm1& form, std::string_view arguments);
+void CommandEnd(TForm1& form);
+void CommandExit(TForm1& form);
+void CommandChain(TForm1& form, std::string_view arguments);
 
 }  // namespace vrd::script

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/archive/ascii.h"
-#include "engine/script/command_args.h"
-#include "engine/script/command_table.h"
 #include "engine/script/commands.h"
 #include "engine/script/expression.h"
 #include "engine/script/script_loader.h"
@@ -97,7 +95,7 @@ void ReplayRecordedChoice(TForm1& form) {
 
 }  // namespace
 
-int CommandSelect(TForm1& form) {
+void CommandSelect(TForm1& form) {
   ScriptState& state = form.script;
   auto& s = form.values.table;
   ui::StopSkipAndAuto(form, false);
@@ -142,17 +140,16 @@ int CommandSelect(TForm1& form) {
   HoverChoice(form, table.pointer_x, table.pointer_y);
   form.flags.modal_busy = 0;
   if (s.S(151) == 2) ReplayRecordedChoice(form);
-  return kEndStep;
 }
 
-int CommandClickmap(TForm1& form) {
+void CommandClickmap(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   ChoiceTable& table = state.choices;
   ui::StopSkipAndAuto(form, false);
   table.count = 0;
   table.hovered = 0;
   ++table.serial;
-  const std::string_view name = CommandArguments(state, 10);
+  const std::string_view name = arguments;
 
   // The areas come from the data script "map": ":NAME", the area count, then
   // one "LABEL,X1,Y1,X2,Y2" line per area.
@@ -220,7 +217,6 @@ int CommandClickmap(TForm1& form) {
 
   form.flags.choice_wait = kChoiceAreas;
   HoverChoice(form, table.pointer_x, table.pointer_y);
-  return kEndStep;
 }
 
 void HoverChoice(TForm1& form, int x, int y) {

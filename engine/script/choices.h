@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace vrd {
 class TForm1;
@@ -11,8 +12,9 @@ class TForm1;
 
 namespace vrd::script {
 
-int CommandSelect(TForm1& form);
-int CommandClickmap(TForm1& form);
+void CommandSelect(TForm1& form);
+// `arguments`: the command line from the end of the word on.
+void CommandClickmap(TForm1& form, std::string_view arguments);
 
 // Updates the hovered option for a pointer position.
 void HoverChoice(TForm1& form, int x, int y);

@@ -3,14 +3,17 @@
 
 #include <string_view>
 
-#include "engine/script/script_state.h"
-
 namespace vrd::script {
 
-// The current line from `offset` on (empty when the line is shorter).
-inline std::string_view CommandArguments(const ScriptState& state, std::size_t offset) {
-  const std::string_view line = state.Line();
-  return offset < line.size() ? line.substr(offset) : std::string_view{};
+// `text` from `offset` on (empty when the text is shorter).
+inline std::string_view TextFrom(std::string_view text, std::size_t offset) {
+  return offset < text.size() ? text.substr(offset) : std::string_view{};
+}
+
+// The arguments after the one separator character that some words without a
+// trailing blank ("clrb", "map", "viewer") are followed by.
+inline std::string_view AfterSeparator(std::string_view arguments) {
+  return TextFrom(arguments, 1);
 }
 
 inline std::string_view TrimLeadingBlanks(std::string_view text) {

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/archive/ascii.h"
 #include "engine/render/picture_commands.h"
 #include "engine/script/branching.h"
 #include "engine/script/choices.h"
+#include "engine/script/command_args.h"
 #include "engine/script/command_table.h"
 #include "engine/script/expression.h"
 #include "engine/script/interpreter.h"
@@ -19,11 +21,6 @@
 
 namespace vrd::script {
 namespace {
-
-std::string_view Arguments(const TForm1& form, std::size_t offset) {
-  const std::string_view line = form.script.Line();
-  return offset < line.size() ? line.substr(offset) : std::string_view{};
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -44,15 +41,13 @@ void AdoptPlayerNames(TForm1& form) {
   shell::WriteSetting(form.settings, "PlayerName", form.config.player_name);
 }
 
-// "string " D,TEXT: the digit at offset 8, the text from offset 10. A slot
-// character that is no digit names no slot.
-void SetNameSlot(TForm1& form) {
-  constexpr std::size_t kSlotOffset = 8;
-  constexpr std::size_t kTextOffset = 10;
-  const std::string_view line = form.script.Line();
-  if (line.size() <= kSlotOffset || !IsDigit(line[kSlotOffset])) return;
-  const int slot = line[kSlotOffset] - '0';
-  form.values.names.Set(slot, Arguments(form, kTextOffset));
+// "string " D,TEXT: the digit, one separator, the text. A slot character that
+// is no digit names no slot.
+void SetNameSlot(TForm1& form, std::string_view arguments) {
+  if (arguments.empty() || !IsDigit(arguments.front())) return;
+  const int slot = arguments.front() - '0';
+  constexpr std::size_t kDigitAndSeparator = 2;
+  form.values.names.Set(slot, TextFrom(arguments, kDigitAndSeparator));
   if (slot == 0) AdoptPlayerNames(form);
 }
 
@@ -155,206 +150,250 @@ void MarkPassage(TForm1& form, int number) {
   ui::RedrawQuickButtons(form);
 }
 
+// The commands, in table order. Each reads its arguments from the end of its
+// word on; the table below says how the step goes on after it.
+
+// A command whose work needs nothing from its line.
+template <void (*work)(TForm1&)>
+void WithoutArguments(TForm1& form, std::string_view /*arguments*/) {
+  work(form);
+}
+
+void NoEffect(TForm1& /*form*/, std::string_view /*arguments*/) {}
+
 // Commands that open a dialog or a mode stop skipping and auto play first.
-int StopSkipThen(TForm1& form, bool forced) {
+void StopSkip(TForm1& form, bool forced) {
   ui::StopSkipAndAuto(form, forced);
-  return kEndStep;
+}
+
+// "gra ": a close requested while the picture command ran is answered now.
+StepResult DrawPicture(TForm1& form, std::string_view arguments) {
+  render::CommandGra(form, arguments);
+  return form.HandleAbortAfterPicture() ? StepResult::kEndStep : StepResult::kContinueStep;
+}
+
+void GoToLabel(TForm1& form, std::string_view arguments) {
+  JumpToLabel(form.script, arguments);
+}
+
+void ClearPicture(TForm1& form, std::string_view arguments) {
+  render::CommandClrb(form, AfterSeparator(arguments));
+}
+
+// "wait_v_end": only a machine that can play a voice waits for one.
+void WaitForVoice(TForm1& form, std::string_view /*arguments*/) {
+  if (form.flags.sound_output_present) form.flags.voice_wait = 1;
+}
+
+void OpenLoad(TForm1& form, std::string_view /*arguments*/) {
+  StopSkip(form, false);
+  persist::OpenLoadDialog(form);
+}
+
+void ClearGameState(TForm1& form, std::string_view /*arguments*/) {
+  form.values.f_flags.ClearAll();
+  form.values.t_flags.ClearAll();
+  form.values.table.ClearGameValues();
+}
+
+void Mark(TForm1& form, std::string_view arguments) {
+  MarkPassage(form, ParseCommandNumber(arguments));
+}
+
+void StartSleep(TForm1& form, std::string_view arguments) {
+  const int ticks = ParseCommandNumber(arguments) / 30;
+  form.flags.sleep_ticks = ticks == 0 ? -1 : ticks;
+}
+
+void ChooseInTree(TForm1& form, std::string_view arguments) {
+  modes::CommandSeltree(form, AfterSeparator(arguments));
+}
+
+void OpenSave(TForm1& form, std::string_view /*arguments*/) {
+  StopSkip(form, false);
+  persist::OpenSaveDialog(form);
+}
+
+void BreakSkip(TForm1& form, std::string_view /*arguments*/) {
+  StopSkip(form, true);
+}
+
+void SetChapterTitle(TForm1& form, std::string_view arguments) {
+  form.values.names.Set(9, arguments);
+}
+
+// "backto": a save made while the next choice is pending resumes here.
+void RememberResumePoint(TForm1& form, std::string_view /*arguments*/) {
+  form.values.table.S(10) = form.script.script_pos;
+}
+
+void StartMap(TForm1& form, std::string_view arguments) {
+  StopSkip(form, false);
+  modes::CommandMap(form, AfterSeparator(arguments));
+}
+
+void StartRoll(TForm1& form, std::string_view arguments) {
+  StopSkip(form, true);
+  modes::CommandRoll(form, arguments);
+}
+
+// "anim" NAME after a separator; "animq" NAME is the quick form.
+void PlayAnimation(TForm1& form, std::string_view arguments) {
+  const bool quick = arguments.starts_with('q');
+  if (quick) arguments.remove_prefix(1);
+  render::CommandAnim(form, AfterSeparator(arguments), quick);
+}
+
+void EnterName(TForm1& form, std::string_view /*arguments*/) {
+  StopSkip(form, false);
+  text::CommandSetName(form);
+}
+
+void ShowSubtitle(TForm1& form, std::string_view /*arguments*/) {
+  StopSkip(form, false);
+  text::CommandSubtitle(form);
+}
+
+void StartViewer(TForm1& form, std::string_view arguments) {
+  StopSkip(form, true);
+  modes::CommandViewer(form, AfterSeparator(arguments));
+}
+
+void ExitGame(TForm1& form, std::string_view /*arguments*/) {
+  form.Close();
+}
+
+void SetTextWindowShown(TForm1& form, std::string_view arguments) {
+  form.flags.text_window_shown = ParseCommandNumber(arguments) != 0 ? 1 : 0;
+}
+
+void StartEffect(TForm1& form, std::string_view arguments) {
+  render::CommandEffect(form, AfterSeparator(arguments));
+}
+
+// "yaki" [N], 9 when nothing follows the word.
+void StartJealousyMap(TForm1& form, std::string_view arguments) {
+  modes::CommandYaki(form, arguments.empty() ? 9 : ParseCommandNumber(arguments));
+}
+
+using enum StepResult;
+
+}  // namespace
+
+// Adding a command is adding a row; the order is the match order.
+constexpr std::array<Command, kCommandCount> kCommands = {{
+    {"gra ", DrawPicture},  // ends the step when the player was asked about quitting
+    {"music ", sound::CommandMusic, kContinueStep},
+    {"voice ", sound::CommandVoice, kContinueStep},
+    {"go ", GoToLabel, kContinueStep},
+    {"clrb", ClearPicture, kContinueStep},
+    {"select", WithoutArguments<CommandSelect>, kEndStep},
+    {"clickmap ", CommandClickmap, kEndStep},
+    {"switch", CommandSwitch, kEndStep},
+    {"chain ", CommandChain, kEndStep},
+    {"wait_v_end", WaitForVoice, kEndStep},
+    {"string ", SetNameSlot, kContinueStep},
+    {"calc ", RunAssignment, kContinueStep},
+    {"if ", CommandIf},  // a command after the condition rewrites the line
+    {"ptset ", render::CommandPtset, kContinueStep},
+    {"call ", CommandCall, kEndStep},
+    {"end", WithoutArguments<CommandEnd>, kEndStep},
+    {"mode ", text::CommandMode, kEndStep},
+    {"load", OpenLoad, kEndStep},
+    {"gameinit", ClearGameState, kContinueStep},
+    {"grb ", render::CommandGrb, kContinueStep},
+    {"win_close", WithoutArguments<text::CommandWinClose>, kContinueStep},
+    {"special ", render::CommandSpecial, kEndStep},
+    {"gameclr", WithoutArguments<persist::CommandGameClear>, kContinueStep},
+    {"partsload ", render::CommandPartsLoad, kContinueStep},
+    {"movie ", NoEffect, kContinueStep},
+    {"mark ", Mark, kContinueStep},
+    {"get_max ", StoreLargestValue, kContinueStep},
+    {"fix", WithoutArguments<render::CommandFix>, kContinueStep},
+    {"sleep ", StartSleep, kEndStep},
+    {"seltree", ChooseInTree, kEndStep},
+    {"update", WithoutArguments<render::CommandUpdate>, kContinueStep},
+    {"direct ", render::CommandDirect, kContinueStep},
+    {"save", OpenSave, kEndStep},
+    {"break", BreakSkip, kEndStep},
+    {"win_open", WithoutArguments<text::CommandWinOpen>, kContinueStep},
+    {"title ", SetChapterTitle, kContinueStep},
+    {"backto", RememberResumePoint, kContinueStep},
+    {"map", StartMap, kEndStep},
+    {"return ", NoEffect, kContinueStep},
+    {"roll ", StartRoll, kEndStep},
+    {"anim", PlayAnimation, kEndStep},
+    {"shake", render::CommandShake, kEndStep},
+    {"cjmp", CommandCjmp, kContinueStep},
+    {"setname", EnterName, kEndStep},
+    {"subtitle", ShowSubtitle, kEndStep},
+    {"viewer", StartViewer, kEndStep},
+    {"se ", sound::CommandSe, kContinueStep},
+    {"seloop ", sound::CommandSeLoop, kContinueStep},
+    {"seoff", WithoutArguments<sound::StopLoopingEffect>, kContinueStep},
+    {"exitgame", ExitGame, kEndStep},
+    {"rec", WithoutArguments<StartChoiceRecording>, kContinueStep},
+    {"tw_set ", SetTextWindowShown, kContinueStep},
+    {"exit", WithoutArguments<CommandExit>, kEndStep},
+    {"obj_", render::CommandObject, kContinueStep},
+    {"sroll", WithoutArguments<modes::CommandScrollRoll>, kEndStep},
+    {"scroll ", render::CommandScroll, kEndStep},
+    {"kaisou", WithoutArguments<modes::CommandRecollection>, kEndStep},
+    {"chgprm", NoEffect, kEndStep},
+    {"cgfull", WithoutArguments<UnlockWholeGallery>, kEndStep},
+    {"effect", StartEffect, kEndStep},
+    {"yaki", StartJealousyMap, kEndStep},
+}};
+
+namespace {
+
+// Words are matched with ASCII case folded, so lower-case words let the
+// checks below compare them as they stand.
+constexpr bool EveryWordIsLowerCase() {
+  return std::ranges::all_of(kCommands, [](const Command& command) {
+    return !command.word.empty() &&
+           std::ranges::none_of(command.word, [](char c) { return c >= 'A' && c <= 'Z'; });
+  });
+}
+
+// A word that begins with an earlier word could never match ("exit" before
+// "exitgame" would hide it); this also keeps every word unique.
+constexpr bool EveryWordCanMatch() {
+  for (std::size_t later = 0; later < kCommands.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      if (kCommands[later].word.starts_with(kCommands[earlier].word)) return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::array<std::string_view, kCommandCount> Words() {
+  std::array<std::string_view, kCommandCount> words{};
+  for (std::size_t i = 0; i < kCommands.size(); ++i) words[i] = kCommands[i].word;
+  return words;
 }
 
 }  // namespace
 
-int ExecuteCommand(TForm1& form, int number) {
-  ScriptState& state = form.script;
-  switch (number) {
-    case 0:  // "gra "
-      render::CommandGra(form, Arguments(form, 5));
-      return form.HandleAbortAfterPicture() ? kEndStep : kContinueStep;
-    case 1:
-      sound::CommandMusic(form, Arguments(form, 7));
-      return kContinueStep;
-    case 2:
-      sound::CommandVoice(form, Arguments(form, 7));
-      return kContinueStep;
-    case 3:  // "go "
-      JumpToLabel(state, Arguments(form, 4));
-      return kContinueStep;
-    case 4:
-      render::CommandClrb(form, Arguments(form, 6));
-      return kContinueStep;
-    case 5:
-      return CommandSelect(form);
-    case 6:
-      return CommandClickmap(form);
-    case 7:
-      return CommandSwitch(form);
-    case 8:
-      return CommandChain(form);
-    case 9:  // "wait_v_end": only a machine that can play a voice waits for one
-      if (form.flags.sound_output_present) form.flags.voice_wait = 1;
-      return kEndStep;
-    case 10:
-      SetNameSlot(form);
-      return kContinueStep;
-    case 11:
-      RunAssignment(form, Arguments(form, 6));
-      return kContinueStep;
-    case 12:
-      return CommandIf(form);
-    case 13:
-      render::CommandPtset(form, Arguments(form, 7));
-      return kContinueStep;
-    case 14:
-      return CommandCall(form);
-    case 15:
-      return CommandEnd(form);
-    case 16:
-      text::CommandMode(form, Arguments(form, 6));
-      return kEndStep;
-    case 17:  // "load"
-      StopSkipThen(form, false);
-      persist::OpenLoadDialog(form);
-      return kEndStep;
-    case 18:  // "gameinit"
-      form.values.f_flags.ClearAll();
-      form.values.t_flags.ClearAll();
-      form.values.table.ClearGameValues();
-      return kContinueStep;
-    case 19:
-      render::CommandGrb(form, Arguments(form, 5));
-      return kContinueStep;
-    case 20:
-      text::CommandWinClose(form);
-      return kContinueStep;
-    case 21:
-      render::CommandSpecial(form, Arguments(form, 9));
-      return kEndStep;
-    case 22:
-      persist::CommandGameClear(form);
-      return kContinueStep;
-    case 23:
-      render::CommandPartsLoad(form, Arguments(form, 11));
-      return kContinueStep;
-    case 24:
-      return kContinueStep;  // "movie ": no effect
-    case 25:
-      MarkPassage(form, ParseCommandNumber(Arguments(form, 6)));
-      return kContinueStep;
-    case 26:
-      StoreLargestValue(form, Arguments(form, 9));
-      return kContinueStep;
-    case 27:
-      render::CommandFix(form);
-      return kContinueStep;
-    case 28: {  // "sleep "
-      const int ticks = ParseCommandNumber(Arguments(form, 7)) / 30;
-      form.flags.sleep_ticks = ticks == 0 ? -1 : ticks;
-      return kEndStep;
-    }
-    case 29:
-      modes::CommandSeltree(form, Arguments(form, 9));
-      return kEndStep;
-    case 30:
-      render::CommandUpdate(form);
-      return kContinueStep;
-    case 31:
-      render::CommandDirect(form, Arguments(form, 8));
-      return kContinueStep;
-    case 32:  // "save"
-      StopSkipThen(form, false);
-      persist::OpenSaveDialog(form);
-      return kEndStep;
-    case 33:
-      return StopSkipThen(form, true);  // "break"
-    case 34:
-      text::CommandWinOpen(form);
-      return kContinueStep;
-    case 35:
-      form.values.names.Set(9, Arguments(form, 7));
-      return kContinueStep;
-    case 36:  // "backto"
-      form.values.table.S(10) = state.script_pos;
-      return kContinueStep;
-    case 37:  // "map"
-      StopSkipThen(form, false);
-      modes::CommandMap(form, Arguments(form, 5));
-      return kEndStep;
-    case 38:
-      return kContinueStep;  // "return ": no effect
-    case 39:                 // "roll "
-      StopSkipThen(form, true);
-      modes::CommandRoll(form, Arguments(form, 6));
-      return kEndStep;
-    case 40: {  // "anim": "animq" is the quick form
-      const std::string_view line = state.Line();
-      const bool quick = line.size() > 5 && line[5] == 'q';
-      render::CommandAnim(form, Arguments(form, quick ? 7 : 6), quick);
-      return kEndStep;
-    }
-    case 41:
-      render::CommandShake(form, Arguments(form, 6));
-      return kEndStep;
-    case 42:
-      return CommandCjmp(form);
-    case 43:  // "setname"
-      StopSkipThen(form, false);
-      text::CommandSetName(form);
-      return kEndStep;
-    case 44:  // "subtitle"
-      StopSkipThen(form, false);
-      text::CommandSubtitle(form);
-      return kEndStep;
-    case 45:  // "viewer"
-      StopSkipThen(form, true);
-      modes::CommandViewer(form, Arguments(form, 8));
-      return kEndStep;
-    case 46:
-      sound::CommandSe(form, Arguments(form, 4));
-      return kContinueStep;
-    case 47:
-      sound::CommandSeLoop(form, Arguments(form, 8));
-      return kContinueStep;
-    case 48:
-      sound::StopLoopingEffect(form);
-      return kContinueStep;
-    case 49:  // "exitgame"
-      form.Close();
-      return kEndStep;
-    case 50:
-      StartChoiceRecording(form);
-      return kContinueStep;
-    case 51:  // "tw_set "
-      form.flags.text_window_shown = ParseCommandNumber(Arguments(form, 8)) != 0 ? 1 : 0;
-      return kContinueStep;
-    case 52:
-      return CommandExit(form);
-    case 53:
-      render::CommandObject(form, Arguments(form, 5));
-      return kContinueStep;
-    case 54:
-      modes::CommandScrollRoll(form);
-      return kEndStep;
-    case 55:
-      render::CommandScroll(form, Arguments(form, 8));
-      return kEndStep;
-    case 56:
-      modes::CommandRecollection(form);
-      return kEndStep;
-    case 57:
-      return kEndStep;  // "chgprm": no effect
-    case 58:
-      UnlockWholeGallery(form);
-      return kEndStep;
-    case 59:
-      render::CommandEffect(form, Arguments(form, 8));
-      return kEndStep;
-    case 60: {  // "yaki" [N], 9 when nothing follows the word
-      const std::string_view arguments = Arguments(form, 5);
-      modes::CommandYaki(form, arguments.empty() ? 9 : ParseCommandNumber(arguments));
-      return kEndStep;
-    }
-    default:
-      return kContinueStep;
+static_assert(EveryWordIsLowerCase());
+static_assert(EveryWordCanMatch());
+
+constexpr std::array<std::string_view, kCommandCount> kCommandWords = Words();
+
+int MatchCommand(std::string_view text) {
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (StartsWithIgnoringAsciiCase(text, kCommands[i].word)) return static_cast<int>(i);
   }
+  return -1;
+}
+
+StepResult ExecuteCommand(TForm1& form, int number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= kCommands.size()) return kContinueStep;
+  const Command& command = kCommands[static_cast<std::size_t>(number)];
+  const std::string_view arguments = TextFrom(form.script.Line(), command.argument_offset);
+  if (command.decision != nullptr) return command.decision(form, arguments);
+  command.effect(form, arguments);
+  return command.result;
 }
 
 }  // namespace vrd::script

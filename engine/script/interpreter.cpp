@@ -3,7 +3,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/archive/ascii.h"
 #include "engine/script/command_table.h"
 #include "engine/script/commands.h"
 #include "engine/script/script_loader.h"
@@ -13,16 +12,7 @@
 
 namespace vrd::script {
 
-int MatchCommand(std::string_view text) {
-  for (std::size_t i = 0; i < kCommandWords.size(); ++i) {
-    if (StartsWithIgnoringAsciiCase(text, kCommandWords[i])) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 namespace {
-
-enum class LineOutcome { NextLine, EndStep, Rewritten };
 
 // The four wait lines: the click wait, its marker and the auto-play countdown.
 void BeginWaitLine(TForm1& form, int wait_kind, bool closes_log_line) {
@@ -45,17 +35,10 @@ void SkipAlternative(ScriptState& state, std::string_view line) {
   }
 }
 
-LineOutcome RunCommandLine(TForm1& form, std::string_view line) {
+// A line whose word is in no row is passed over.
+StepResult RunCommandLine(TForm1& form, std::string_view line) {
   const int number = MatchCommand(line.substr(1));
-  if (number < 0) return LineOutcome::NextLine;
-  switch (ExecuteCommand(form, number)) {
-    case kContinueStep:
-      return LineOutcome::NextLine;
-    case kLineRewritten:
-      return LineOutcome::Rewritten;
-    default:
-      return LineOutcome::EndStep;
-  }
+  return number < 0 ? StepResult::kContinueStep : ExecuteCommand(form, number);
 }
 
 }  // namespace
@@ -99,9 +82,9 @@ void StepScript(TForm1& form) {
           break;
         case '*':
         case '@': {
-          const LineOutcome outcome = RunCommandLine(form, line);
-          if (outcome == LineOutcome::EndStep) return;
-          rewritten = outcome == LineOutcome::Rewritten;
+          const StepResult result = RunCommandLine(form, line);
+          if (result == StepResult::kEndStep) return;
+          rewritten = result == StepResult::kLineRewritten;
           break;
         }
         case '=':
