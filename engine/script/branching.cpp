@@ -97,7 +97,8 @@ int CommandCjmp(TForm1& form) {
   ScriptState& state = form.script;
   const auto script = state.Script();
   const std::string_view argument = TrimLeadingBlanks(CommandArguments(state, 5));
-  const std::int32_t choice = argument.empty() ? form.values.table.S(6) : EvalExpr(form, argument);
+  const std::int32_t choice =
+      argument.empty() ? form.values.table.S(sys::kNamesChanged) : EvalExpr(form, argument);
   state.need_line = 1;
   if (choice < 0) return kContinueStep;
   const std::int32_t group_end = NextLine(script, FindLineStart(script, state.script_pos, '}'));

@@ -40,7 +40,7 @@ void AdoptPlayerNames(TForm1& form) {
   form.config.player_name2 = std::string(names.Get(1));
   const bool defaults =
       form.config.player_name == kDefaultName && form.config.player_name2 == kDefaultName2;
-  form.values.table.S(6) = defaults ? 0 : 1;
+  form.values.table.S(sys::kNamesChanged) = defaults ? 0 : 1;
   shell::WriteSetting(form.settings, "PlayerName", form.config.player_name);
 }
 
@@ -103,11 +103,11 @@ void StartChoiceRecording(TForm1& form) {
   form.values.table.ClearGameValues();
   RememberRecordingStartScript(form);
   ValueTable& table = form.values.table;
-  if (table.S(151) != 2) {
-    table.S(151) = 1;
-    table.S(152) = 0;
+  if (table.S(sys::kChoiceRecordState) != sys::kReplaying) {
+    table.S(sys::kChoiceRecordState) = sys::kRecording;
+    table.S(sys::kRecordedChoices) = 0;
   }
-  table.S(153) = 0;
+  table.S(sys::kReplayPosition) = 0;
 }
 
 void UnlockWholeGallery(TForm1& form) {
@@ -150,8 +150,8 @@ void MarkPassage(TForm1& form, int number) {
   marks[byte] = static_cast<std::uint8_t>(marks[byte] | bit);
   if (form.config.seen == 0) return;
   form.text.current_text_read = false;
-  form.flags.skip_state = 0;
-  form.values.table.S(60) = 0;
+  form.flags.skip_state = shell::kSkipOff;
+  form.values.table.S(sys::kSkipButton) = sys::kButtonNormal;
   ui::RedrawQuickButtons(form);
 }
 
@@ -272,7 +272,7 @@ int ExecuteCommand(TForm1& form, int number) {
       form.values.names.Set(9, Arguments(form, 7));
       return kContinueStep;
     case 36:  // "backto"
-      form.values.table.S(10) = state.script_pos;
+      form.values.table.S(sys::kReturnPoint) = state.script_pos;
       return kContinueStep;
     case 37:  // "map"
       StopSkipThen(form, false);
