@@ -53,6 +53,8 @@ inline constexpr int kFilterLevel = 13;
 // 1 when "partsload" put a second sheet into the work buffer; a clickable
 // area then restores its highlight from there.
 inline constexpr int kSecondPartsSheet = 15;
+// Steps of the dithered fade; outside 1-128 it takes 16.
+inline constexpr int kDitherFadeSteps = 16;
 // Set to 1 when a transition was cut short by a click.
 inline constexpr int kTransitionCutShort = 19;
 inline constexpr int kLeftSlotX = 20;         // centre x of the left standing picture
