@@ -40,7 +40,7 @@ void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
   form.settings.WriteInteger(platform::kGameKey, "Clear", count);
   form.config.clear_count = count;
-  form.values.table.S(100) = count;
+  form.values.table.S(sys::kClearCount) = count;
   form.values.e_flags.Set(999);
   SaveGlobalData(form);
 }

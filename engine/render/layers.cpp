@@ -98,20 +98,21 @@ void ComposeLayers(TForm1& form) {
   const std::size_t bytes = std::min(background.stride(), composite.stride());
   for (int y = 0; y < rows; ++y) std::memcpy(composite.Row(y), background.Row(y), bytes);
 
-  const int flags = s.S(23);
-  if (flags == 0) return;
+  const int flags = s.S(sys::kLayerFlags);
+  if (flags == kLayerNone) return;
   if (flags == kLayerCentre) {
     const Picture& centre = screen.centre_layer;
-    MaskedBlitAt(composite, centre, 0, 400 + s.S(32) - centre.width / 2, screen.centre_mask);
+    MaskedBlitAt(composite, centre, 0, 400 + s.S(sys::kCentreSlotOffset) - centre.width / 2,
+                 screen.centre_mask);
     return;
   }
   if (flags & kLayerLeft) {
-    MaskedBlitAt(composite, screen.left_layer, 0, s.S(20) - screen.left_layer.width / 2,
-                 screen.left_mask);
+    MaskedBlitAt(composite, screen.left_layer, 0,
+                 s.S(sys::kLeftSlotX) - screen.left_layer.width / 2, screen.left_mask);
   }
   if (flags & kLayerRight) {
-    MaskedBlitAt(composite, screen.right_layer, 0, s.S(21) - screen.right_layer.width / 2,
-                 screen.right_mask);
+    MaskedBlitAt(composite, screen.right_layer, 0,
+                 s.S(sys::kRightSlotX) - screen.right_layer.width / 2, screen.right_mask);
   }
 }
 
@@ -121,7 +122,7 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
   text::InvalidateWindowCache(form);
   const PictureArguments parsed = ParsePictureArguments(arguments);
   if (parsed.name.empty()) return;
-  const bool fast_skip = form.flags.skip_state == 3;
+  const bool fast_skip = form.flags.skip_state == shell::kSkipFast;
   switch (parsed.name.front()) {
     case 'A':
     case 'a': {
@@ -130,7 +131,7 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
       if (fast_skip) return;
       if (!archive::LoadPicture(form.archives, parsed.name, screen.background_layer)) return;
       if (!screen.defer_update) {
-        s.S(23) = 0;
+        s.S(sys::kLayerFlags) = kLayerNone;
         UpdateScreen(form, parsed.transition);
       }
       return;
@@ -141,25 +142,25 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
         case Slot::None:
           RecordName(form, kNameCentreOrLeft, parsed.name);
           if (fast_skip) {
-            s.S(23) = kLayerCentre;
+            s.S(sys::kLayerFlags) = kLayerCentre;
           } else if (LoadSlotPicture(form, parsed.name, screen.centre_layer, screen.centre_mask)) {
-            if (s.S(12) == 1) {
+            if (s.S(sys::kCentreMirror) == 1) {
               MirrorRows(screen.centre_layer);
               MirrorRows(screen.centre_mask);
             }
-            s.S(23) = kLayerCentre;
+            s.S(sys::kLayerFlags) = kLayerCentre;
           }
           break;
         case Slot::Left:
         case Slot::Right: {
           const bool left = parsed.slot == Slot::Left;
-          s.S(23) &= kLayerLeft | kLayerRight;
+          s.S(sys::kLayerFlags) &= kLayerLeft | kLayerRight;
           RecordName(form, left ? kNameCentreOrLeft : kNameRight, parsed.name);
           const int bit = left ? kLayerLeft : kLayerRight;
           if (fast_skip ||
               LoadSlotPicture(form, parsed.name, left ? screen.left_layer : screen.right_layer,
                               left ? screen.left_mask : screen.right_mask)) {
-            s.S(23) |= bit;
+            s.S(sys::kLayerFlags) |= bit;
           }
           break;
         }
@@ -179,7 +180,7 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
         screen.background_layer.Resize(kScreenWidth, kScreenHeight);
       }
       screen.background_layer.Fill(level(1), level(2), level(3));
-      s.S(23) = 0;
+      s.S(sys::kLayerFlags) = kLayerNone;
       if (!screen.defer_update) UpdateScreen(form, parsed.transition);
       return;
     }
@@ -197,18 +198,18 @@ void ClearSlots(TForm1& form, std::string_view arguments) {
     transition = std::min(transition * 10 + (arguments[i] - '0'), 1000000);
   }
   const char last = arguments.empty() ? '\0' : arguments.back();
-  if (s.S(23) == kLayerCentre) {
-    s.S(23) = 0;
+  if (s.S(sys::kLayerFlags) == kLayerCentre) {
+    s.S(sys::kLayerFlags) = kLayerNone;
     names[kNameCentreOrLeft].clear();
     names[kNameRight].clear();
   } else if (last == 'L' || last == 'l') {
-    s.S(23) &= kLayerRight;
+    s.S(sys::kLayerFlags) &= kLayerRight;
   } else if (last == 'R' || last == 'r') {
-    s.S(23) &= kLayerLeft;
+    s.S(sys::kLayerFlags) &= kLayerLeft;
   } else {
     names[kNameCentreOrLeft].clear();
     names[kNameRight].clear();
-    s.S(23) = 0;
+    s.S(sys::kLayerFlags) = kLayerNone;
   }
   UpdateScreen(form, transition);
 }

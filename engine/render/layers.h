@@ -10,6 +10,8 @@ class TForm1;
 
 namespace vrd::render {
 
+// Bits of sys::kLayerFlags: the centre slot excludes the two side slots.
+inline constexpr int kLayerNone = 0;  // the background alone
 inline constexpr int kLayerLeft = 1;
 inline constexpr int kLayerRight = 2;
 inline constexpr int kLayerCentre = 4;

@@ -89,7 +89,7 @@ void CommandPartsLoad(TForm1& form, std::string_view arguments) {
   const std::size_t comma = arguments.find(',');
   if (comma == std::string_view::npos) {
     archive::LoadPicture(form.archives, arguments, screen.parts_sheet);
-    form.values.table.S(15) = 0;
+    form.values.table.S(sys::kSecondPartsSheet) = 0;
     return;
   }
   archive::LoadPicture(form.archives, arguments.substr(0, comma), screen.parts_sheet);
@@ -103,7 +103,7 @@ void CommandPartsLoad(TForm1& form, std::string_view arguments) {
     const std::size_t bytes = std::min(second.stride(), work.stride());
     for (int y = 0; y < rows; ++y) std::memcpy(work.Row(y), second.Row(y), bytes);
   }
-  form.values.table.S(15) = 1;
+  form.values.table.S(sys::kSecondPartsSheet) = 1;
 }
 
 void CommandPtset(TForm1& form, std::string_view arguments) {
@@ -147,7 +147,7 @@ void CommandDirect(TForm1& form, std::string_view arguments) {
 void CommandFix(TForm1& form) {
   Screen& screen = form.screen;
   screen.composite = screen.pb;
-  form.values.table.S(23) = 0;
+  form.values.table.S(sys::kLayerFlags) = kLayerNone;
   screen.display_buffer = screen.composite;
 }
 

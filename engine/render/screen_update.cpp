@@ -37,15 +37,15 @@ void UpdateScreen(TForm1& form, int transition) {
 void ApplyColourFilter(TForm1& form) {
   const auto& s = form.values.table;
   auto& pixels = form.screen.composite.pixels;
-  switch (s.S(11)) {
-    case 1: {
-      const int level = Level16(s.S(13));
+  switch (s.S(sys::kColourFilter)) {
+    case sys::kFilterDarken: {
+      const int level = Level16(s.S(sys::kFilterLevel));
       for (auto& byte : pixels) byte = static_cast<std::uint8_t>((byte * level) >> 4);
       break;
     }
-    case 2:
-    case 3: {
-      const bool sepia = s.S(11) == 2;
+    case sys::kFilterSepia:
+    case sys::kFilterGrey: {
+      const bool sepia = s.S(sys::kColourFilter) == sys::kFilterSepia;
       for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
         const int grey = (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
         pixels[i] = static_cast<std::uint8_t>(sepia ? grey >> 2 : grey);
@@ -62,12 +62,12 @@ void ApplyColourFilter(TForm1& form) {
 void ComposeWindow(TForm1& form) {
   Screen& screen = form.screen;
   const auto& s = form.values.table;
-  if (s.S(150) != 0) {
-    const int weight = Level16(s.S(8)) * 16;
-    if (s.S(9) == 0) {
+  if (s.S(sys::kFullScreenText) != 0) {
+    const int weight = Level16(s.S(sys::kFullTextDarkness)) * 16;
+    if (s.S(sys::kFullTextRedraw) == sys::kRedrawClearThenDarken) {
       text::ClearTextPage(form);
       ScaleBrightness(screen.composite, screen.display_buffer, weight);
-    } else if (s.S(9) == 1) {
+    } else if (s.S(sys::kFullTextRedraw) == sys::kRedrawDarkenThenText) {
       ScaleBrightness(screen.composite, screen.display_buffer, weight);
       text::RedrawTextGrid(form);
     }
@@ -79,7 +79,7 @@ void ComposeWindow(TForm1& form) {
 }
 
 void PasteWindowImage(TForm1& form) {
-  if (!form.flags.text_window_shown || form.values.table.S(150) != 0) return;
+  if (!form.flags.text_window_shown || form.values.table.S(sys::kFullScreenText) != 0) return;
   const Picture& window = form.text.window_picture;
   Picture& display = form.screen.display_buffer;
   constexpr int kWindowTop = 400;

@@ -46,17 +46,21 @@ constexpr std::array<TransitionRoutine, 25> kTransitions = {
 void RunTransition(TForm1& form, int transition) {
   form.flags.modal_busy = 1;
   form.flags.effect_busy = 1;
-  form.flags.abort_request = 0;
-  form.values.table.S(19) = 0;
+  form.flags.abort_request = shell::kAbortNone;
+  form.values.table.S(sys::kTransitionCutShort) = 0;
   // The player's plain-graphics setting and skipping turn every transition
   // into a cut; numbers past the last one show nothing.
-  if (transition < 0 || form.config.gmode != 0 || form.flags.skip_state != 0) transition = 0;
+  if (transition < 0 || form.config.gmode != 0 || form.flags.skip_state != shell::kSkipOff) {
+    transition = 0;
+  }
   if (transition < static_cast<int>(kTransitions.size())) {
     TransitionRun run(form);
     kTransitions[static_cast<std::size_t>(transition)](run);
   }
   Screen& screen = form.screen;
-  if (form.values.table.S(150) != 0) screen.previous_screen = screen.display_buffer;
+  if (form.values.table.S(sys::kFullScreenText) != 0) {
+    screen.previous_screen = screen.display_buffer;
+  }
   text::ApplyTextFont(form);
   form.flags.modal_busy = 0;
   form.flags.effect_busy = 0;

@@ -55,13 +55,13 @@ void TransitionRun::Flush() {
 }
 
 bool TransitionRun::AbortRequested() const {
-  return form_.flags.abort_request != 0;
+  return form_.flags.abort_request != shell::kAbortNone;
 }
 
 bool TransitionRun::CutShort() {
   if (!AbortRequested()) return false;
   ShowWhole(new_frame());
-  form_.values.table.S(19) = 1;
+  form_.values.table.S(sys::kTransitionCutShort) = 1;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/render/picture.h"
 #include "engine/render/screen.h"
+#include "engine/script/system_values.h"
 
 namespace vrd {
 class TForm1;
@@ -26,7 +27,7 @@ class TransitionRun {
   const Picture& new_frame() const { return screen_.display_buffer; }
   Picture& work() { return screen_.work_buffer; }
   shell::EngineRandom& random();
-  int SystemValue(int n) const;
+  int SystemValue(int n) const;  // n: one of sys::k*
 
   // Copies the rectangle (x, y, width, height) of `from` to (to_x, to_y) of the
   // window, clipped to both pictures.

@@ -109,7 +109,7 @@ void ColourMorph(TransitionRun& run) {
 
 void DitheredFade(TransitionRun& run) {
   CopyWhole(run.old_frame(), run.work());
-  int steps = run.SystemValue(16);
+  int steps = run.SystemValue(sys::kDitherFadeSteps);
   if (steps < 1 || steps > 128) steps = 16;
   std::vector<std::uint8_t> table;
   for (int step = 1; step <= steps; ++step) {

@@ -134,8 +134,9 @@ void SoftWipe(TransitionRun& run) {
 
 void Iris(TransitionRun& run) {
   // Large enough to reach every corner from the farther side slot's centre.
-  const int final_radius = 500 + std::max(std::abs(run.SystemValue(20) - kScreenCentreX),
-                                          std::abs(run.SystemValue(21) - kScreenCentreY));
+  const int final_radius =
+      500 + std::max(std::abs(run.SystemValue(sys::kLeftSlotX) - kScreenCentreX),
+                     std::abs(run.SystemValue(sys::kRightSlotX) - kScreenCentreY));
   for (int radius = 5; radius < final_radius; radius += 10) {
     const std::uint32_t deadline = run.Deadline(20);
     CopyDisc(run, radius);

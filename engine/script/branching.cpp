@@ -94,7 +94,8 @@ void CommandCjmp(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   const auto script = state.Script();
   const std::string_view argument = TrimLeadingBlanks(arguments);
-  const std::int32_t choice = argument.empty() ? form.values.table.S(6) : EvalExpr(form, argument);
+  const std::int32_t choice =
+      argument.empty() ? form.values.table.S(sys::kNamesChanged) : EvalExpr(form, argument);
   state.need_line = 1;
   if (choice < 0) return;
   const std::int32_t group_end = NextLine(script, FindLineStart(script, state.script_pos, '}'));

@@ -14,10 +14,11 @@
 namespace vrd::script {
 namespace {
 
-constexpr int kChoiceCaptionList = 1;
-constexpr int kChoiceFullScreenText = 2;
-constexpr int kChoiceAreas = 4;
-constexpr int kChoiceTree = 6;
+using shell::kChoiceAreas;
+using shell::kChoiceCaptionList;
+using shell::kChoiceFullScreenText;
+using shell::kChoiceNone;
+using shell::kChoiceTree;
 
 // Cuts a caption to 64 bytes without splitting a double-byte character.
 std::string CapCaption(std::string_view caption) {
@@ -82,13 +83,13 @@ void SetHovered(TForm1& form, int hovered) {
 void ReplayRecordedChoice(TForm1& form) {
   auto& s = form.values.table;
   ChoiceRecord& record = form.script.choice_record;
-  const int position = s.S(153);
+  const int position = s.S(sys::kReplayPosition);
   if (position < 0 || position >= kMaxRecordedChoices) return;
   form.script.choices.hovered = record.chosen[static_cast<std::size_t>(position)];
-  s.S(153) = position + 1;
-  if (s.S(153) >= s.S(152)) {
-    s.S(151) = 1;
-    s.S(152) = s.S(153);
+  s.S(sys::kReplayPosition) = position + 1;
+  if (s.S(sys::kReplayPosition) >= s.S(sys::kRecordedChoices)) {
+    s.S(sys::kChoiceRecordState) = sys::kRecording;
+    s.S(sys::kRecordedChoices) = s.S(sys::kReplayPosition);
   }
   ConfirmChoice(form, false);
 }
@@ -99,11 +100,11 @@ void CommandSelect(TForm1& form) {
   ScriptState& state = form.script;
   auto& s = form.values.table;
   ui::StopSkipAndAuto(form, false);
-  if (form.flags.skip_state == 3) text::CatchUpScreen(form);
+  if (form.flags.skip_state == shell::kSkipFast) text::CatchUpScreen(form);
   state.need_line = 1;
   sound::PlaySoundByName(form, "SSE02");
   form.flags.modal_busy = 1;
-  const bool full_screen_text = s.S(150) == 1;
+  const bool full_screen_text = s.S(sys::kFullScreenText) == 1;
   form.flags.choice_wait = full_screen_text ? kChoiceFullScreenText : kChoiceCaptionList;
 
   ChoiceTable& table = state.choices;
@@ -139,7 +140,7 @@ void CommandSelect(TForm1& form) {
   if (!full_screen_text) ui::DrawCaptionList(form);
   HoverChoice(form, table.pointer_x, table.pointer_y);
   form.flags.modal_busy = 0;
-  if (s.S(151) == 2) ReplayRecordedChoice(form);
+  if (s.S(sys::kChoiceRecordState) == sys::kReplaying) ReplayRecordedChoice(form);
 }
 
 void CommandClickmap(TForm1& form, std::string_view arguments) {
@@ -250,43 +251,44 @@ void HoverChoice(TForm1& form, int x, int y) {
 void ConfirmChoice(TForm1& form, bool right_button) {
   ChoiceTable& table = form.script.choices;
   const int kind = form.flags.choice_wait;
-  if (kind == 0 || kind == kChoiceTree) return;  // the scenario tree chooses by itself
+  if (kind == kChoiceNone || kind == kChoiceTree) return;  // the scenario tree chooses by itself
   if (table.hovered < 1 || table.hovered > table.count) return;
   auto& s = form.values.table;
   const std::string_view click_sound = form.values.names.Get(8);
   sound::PlaySoundByName(form, click_sound.empty() ? std::string_view("SSE01") : click_sound);
-  if (s.S(151) == 1 && s.S(152) >= 0 && s.S(152) < kMaxRecordedChoices) {
-    form.script.choice_record.chosen[static_cast<std::size_t>(s.S(152))] =
+  if (s.S(sys::kChoiceRecordState) == sys::kRecording && s.S(sys::kRecordedChoices) >= 0 &&
+      s.S(sys::kRecordedChoices) < kMaxRecordedChoices) {
+    form.script.choice_record.chosen[static_cast<std::size_t>(s.S(sys::kRecordedChoices))] =
         static_cast<std::uint8_t>(table.hovered);
-    ++s.S(152);
+    ++s.S(sys::kRecordedChoices);
   }
   switch (kind) {
     case kChoiceCaptionList:
       form.flags.modal_busy = 1;
-      ui::FlashChosenRow(form, s.S(151) == 2 ? 14 : 4);
+      ui::FlashChosenRow(form, s.S(sys::kChoiceRecordState) == sys::kReplaying ? 14 : 4);
       form.flags.modal_busy = 0;
-      s.S(15) = 0;
-      form.flags.choice_wait = 0;
+      s.S(sys::kSecondPartsSheet) = 0;
+      form.flags.choice_wait = kChoiceNone;
       form.screen.display_buffer = form.screen.previous_screen;
       ui::RestoreAfterChoice(form);
       if (form.flags.text_window_shown) text::StartNewTextPage(form);
       break;
     case kChoiceFullScreenText:
-      s.S(15) = 0;
+      s.S(sys::kSecondPartsSheet) = 0;
       text::StartNewTextPage(form);
       break;
     case kChoiceAreas:
       ui::RestoreAfterChoice(form);
-      s.S(15) = 0;
+      s.S(sys::kSecondPartsSheet) = 0;
       break;
     default:
       break;
   }
   ScriptState& state = form.script;
   state.script_pos = table.options[static_cast<std::size_t>(table.hovered - 1)].body_offset;
-  s.S(10) = 0;
+  s.S(sys::kReturnPoint) = 0;
   state.need_line = 1;
-  form.flags.choice_wait = 0;
+  form.flags.choice_wait = kChoiceNone;
 }
 
 namespace {

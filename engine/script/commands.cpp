@@ -37,7 +37,7 @@ void AdoptPlayerNames(TForm1& form) {
   form.config.player_name2 = std::string(names.Get(1));
   const bool defaults =
       form.config.player_name == kDefaultName && form.config.player_name2 == kDefaultName2;
-  form.values.table.S(6) = defaults ? 0 : 1;
+  form.values.table.S(sys::kNamesChanged) = defaults ? 0 : 1;
   shell::WriteSetting(form.settings, "PlayerName", form.config.player_name);
 }
 
@@ -98,11 +98,11 @@ void StartChoiceRecording(TForm1& form) {
   form.values.table.ClearGameValues();
   RememberRecordingStartScript(form);
   ValueTable& table = form.values.table;
-  if (table.S(151) != 2) {
-    table.S(151) = 1;
-    table.S(152) = 0;
+  if (table.S(sys::kChoiceRecordState) != sys::kReplaying) {
+    table.S(sys::kChoiceRecordState) = sys::kRecording;
+    table.S(sys::kRecordedChoices) = 0;
   }
-  table.S(153) = 0;
+  table.S(sys::kReplayPosition) = 0;
 }
 
 void UnlockWholeGallery(TForm1& form) {
@@ -145,8 +145,8 @@ void MarkPassage(TForm1& form, int number) {
   marks[byte] = static_cast<std::uint8_t>(marks[byte] | bit);
   if (form.config.seen == 0) return;
   form.text.current_text_read = false;
-  form.flags.skip_state = 0;
-  form.values.table.S(60) = 0;
+  form.flags.skip_state = shell::kSkipOff;
+  form.values.table.S(sys::kSkipButton) = sys::kButtonNormal;
   ui::RedrawQuickButtons(form);
 }
 
@@ -224,7 +224,7 @@ void SetChapterTitle(TForm1& form, std::string_view arguments) {
 
 // "backto": a save made while the next choice is pending resumes here.
 void RememberResumePoint(TForm1& form, std::string_view /*arguments*/) {
-  form.values.table.S(10) = form.script.script_pos;
+  form.values.table.S(sys::kReturnPoint) = form.script.script_pos;
 }
 
 void StartMap(TForm1& form, std::string_view arguments) {

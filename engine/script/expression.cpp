@@ -293,7 +293,8 @@ void RunStatement(const ExpressionContext& context, std::string_view statement) 
       break;
     case 'S':
       values.table.SetAt(kSystemBase + *index, value);
-      if ((*index == 0 || *index == 28) && context.panel_value_assigned) {
+      if ((*index == sys::kGameState || *index == sys::kSaveAllowed) &&
+          context.panel_value_assigned) {
         context.panel_value_assigned();
       }
       break;

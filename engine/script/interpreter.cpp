@@ -15,9 +15,9 @@ namespace vrd::script {
 namespace {
 
 // The four wait lines: the click wait, its marker and the auto-play countdown.
-void BeginWaitLine(TForm1& form, int wait_kind, bool closes_log_line) {
+void BeginWaitLine(TForm1& form, shell::WaitKindValue wait_kind, bool closes_log_line) {
   if (closes_log_line) text::CloseBacklogLine(form);
-  if (wait_kind == 1) text::FilePageInHistory(form);
+  if (wait_kind == shell::kWaitPage) text::FilePageInHistory(form);
   form.flags.wait_kind = wait_kind;
   text::PrepareClickWait(form);
   text::StartAutoWait(form);
@@ -88,16 +88,16 @@ void StepScript(TForm1& form) {
           break;
         }
         case '=':
-          BeginWaitLine(form, 2, false);
+          BeginWaitLine(form, shell::kWaitLine, false);
           return;
         case '\\':
-          BeginWaitLine(form, 1, true);
+          BeginWaitLine(form, shell::kWaitPage, true);
           return;
         case '+':
-          BeginWaitLine(form, 5, true);
+          BeginWaitLine(form, shell::kWaitPageNoMarker, true);
           return;
         case '~':
-          BeginWaitLine(form, 4, true);
+          BeginWaitLine(form, shell::kWaitPageKeepVoice, true);
           return;
         case '>':
           text::TextStep(form);

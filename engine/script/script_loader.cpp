@@ -51,7 +51,7 @@ bool LoadScript(TForm1& form, std::string_view name, ScriptTarget target) {
   text::ClearPendingInsertText(form);
   modes::NoteScriptLoaded(form, AsciiUpper(name));
   if (!LoadScriptBytes(form.script, form.archives, name, target)) return false;
-  if (target == ScriptTarget::Running) form.values.table.S(10) = 0;
+  if (target == ScriptTarget::Running) form.values.table.S(sys::kReturnPoint) = 0;
   return true;
 }
 

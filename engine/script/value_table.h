@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/script/system_values.h"
+
 namespace vrd::script {
 
 // A set of `Bits` flags; bit n lives in byte n >> 3 at bit n & 7. Numbers

@@ -23,7 +23,8 @@ namespace {
 // dialog or effect holds the engine.
 bool ChoiceReady(const TForm1& form) {
   const int kind = form.flags.choice_wait;
-  return (kind == 1 || kind == 2 || kind == 4) && !form.flags.modal_busy && !form.flags.effect_busy;
+  return (kind == kChoiceCaptionList || kind == kChoiceFullScreenText || kind == kChoiceAreas) &&
+         !form.flags.modal_busy && !form.flags.effect_busy;
 }
 
 struct NamedKey {

@@ -10,18 +10,19 @@ namespace {
 
 using platform::MouseButton;
 
-constexpr int kChoiceCaptionList = 1;
-constexpr int kChoiceFullScreenText = 2;
-constexpr int kChoiceAreas = 4;
-constexpr int kChoiceTree = 6;
+using shell::kChoiceAreas;
+using shell::kChoiceCaptionList;
+using shell::kChoiceFullScreenText;
+using shell::kChoiceNone;
+using shell::kChoiceTree;
 
 bool AutoPlaying(const TForm1& form) {
-  return form.values.table.S(26) != 0;
+  return form.values.table.S(sys::kAutoSpeed) != 0;
 }
 
 // The message window is on screen in its bottom layout.
 bool BottomWindowDrawn(const TForm1& form) {
-  return form.flags.text_window_shown && form.values.table.S(150) == 0;
+  return form.flags.text_window_shown && form.values.table.S(sys::kFullScreenText) == 0;
 }
 
 void StopVoiceUnlessThrough(TForm1& form) {
@@ -29,9 +30,8 @@ void StopVoiceUnlessThrough(TForm1& form) {
 }
 
 void PassClickWait(TForm1& form) {
-  const int kind = form.flags.wait_kind;
-  if (kind == 1 || kind == 4 || kind == 5) text::StartNewTextPage(form);
-  form.flags.wait_kind = 0;
+  if (shell::WaitEndsPage(form.flags.wait_kind)) text::StartNewTextPage(form);
+  form.flags.wait_kind = shell::kWaitNone;
 }
 
 // The modes other than script play take clicks for themselves.
@@ -70,31 +70,34 @@ void ClickInMode(TForm1& form, MouseButton button, int x, int y) {
 
 void ToggleAutoPlay(TForm1& form) {
   auto& s = form.values.table;
-  if (s.S(26) != 0) {
-    s.S(61) = 0;
-    s.S(27) = s.S(26);
-    s.S(26) = 0;
+  if (s.S(sys::kAutoSpeed) != 0) {
+    s.S(sys::kAutoButton) = sys::kButtonNormal;
+    s.S(sys::kRememberedAutoSpeed) = s.S(sys::kAutoSpeed);
+    s.S(sys::kAutoSpeed) = 0;
   } else {
-    s.S(61) = 3;
-    if (s.S(27) < 1 || s.S(27) > 10) s.S(27) = 3;
-    s.S(26) = s.S(27);
+    s.S(sys::kAutoButton) = sys::kButtonInert;
+    const int remembered = s.S(sys::kRememberedAutoSpeed);
+    if (remembered < sys::kFastestAutoSpeed || remembered > sys::kSlowestAutoSpeed) {
+      s.S(sys::kRememberedAutoSpeed) = 3;
+    }
+    s.S(sys::kAutoSpeed) = s.S(sys::kRememberedAutoSpeed);
   }
-  s.S(60) = 0;
+  s.S(sys::kSkipButton) = sys::kButtonNormal;
   ui::RedrawQuickButtons(form);
 }
 
 void ToggleSkipping(TForm1& form) {
-  if (form.flags.skip_state != 0) {
+  if (form.flags.skip_state != shell::kSkipOff) {
     ui::EndSkip(form);
     return;
   }
   auto& s = form.values.table;
-  s.S(26) = 0;
-  form.flags.skip_state = 0;
+  s.S(sys::kAutoSpeed) = 0;
+  form.flags.skip_state = shell::kSkipOff;
   sound::StopVoice(form);
-  s.S(60) = 1;
+  s.S(sys::kSkipButton) = sys::kButtonLit;
   ui::RedrawQuickButtons(form);
-  form.flags.skip_state = 1;
+  form.flags.skip_state = shell::kSkipOn;
 }
 
 // Moves the pointer onto a caption of the list, as the mouse would.
@@ -110,16 +113,17 @@ void PointAtCaption(TForm1& form, int option) {
 void TForm1::PBMouseDown(MouseButton button, platform::ShiftState, int x, int y) {
   if (flags.effect_busy) {
     StopVoiceUnlessThrough(*this);
-    flags.abort_request = 1;
+    flags.abort_request = shell::kAbortCutShort;
     return;
   }
-  if (flags.confirm_pending != 0) {
+  if (flags.confirm_pending != shell::kConfirmNone) {
     ui::ConfirmationClick(*this, button == MouseButton::Right, x, y);
     return;
   }
   if (flags.modal_busy) return;
   // A click soon after the one that started a voice does not cut it off.
-  if (flags.wait_kind != 4 && button == MouseButton::Left && flags.click_guard < 3) {
+  if (flags.wait_kind != shell::kWaitPageKeepVoice && button == MouseButton::Left &&
+      flags.click_guard < 3) {
     StopVoiceUnlessThrough(*this);
   }
   if (flags.backlog_open) {
@@ -134,8 +138,8 @@ void TForm1::PBMouseDown(MouseButton button, platform::ShiftState, int x, int y)
     ClickInMode(*this, button, x, y);
     return;
   }
-  const bool choice_pending = flags.choice_wait != 0;
-  if (config.delay == 0 && flags.wait_kind == 0 && !choice_pending) {
+  const bool choice_pending = flags.choice_wait != kChoiceNone;
+  if (config.delay == 0 && flags.wait_kind == shell::kWaitNone && !choice_pending) {
     text.show_rest_at_once = true;
   }
   if (flags.sleep_ticks != 0) {
@@ -143,11 +147,11 @@ void TForm1::PBMouseDown(MouseButton button, platform::ShiftState, int x, int y)
     return;
   }
   auto& s = values.table;
-  const bool skipping_or_auto = AutoPlaying(*this) || flags.skip_state != 0;
+  const bool skipping_or_auto = AutoPlaying(*this) || flags.skip_state != shell::kSkipOff;
   if (BottomWindowDrawn(*this)) {
     const bool on_speed_bar = x >= 750 && x <= 781 && y >= 440 && y <= 529;
     if (AutoPlaying(*this) && on_speed_bar) {
-      s.S(26) = s.S(27) = (y - 440) / 9 + 1;
+      s.S(sys::kAutoSpeed) = s.S(sys::kRememberedAutoSpeed) = (y - 440) / 9 + 1;
       ui::RedrawQuickButtons(*this);
       return;
     }
@@ -155,14 +159,14 @@ void TForm1::PBMouseDown(MouseButton button, platform::ShiftState, int x, int y)
       ui::StopSkipAndAuto(*this, /*forced=*/true);
       return;
     }
-  } else if (s.S(150) != 0) {
+  } else if (s.S(sys::kFullScreenText) != 0) {
     if (x >= 673 && x <= 762 && y >= 578 && y <= 590) return;
     if (!choice_pending && skipping_or_auto) {
       ui::StopSkipAndAuto(*this, /*forced=*/true);
       return;
     }
   }
-  if (flags.skip_state != 0 && !choice_pending) {
+  if (flags.skip_state != shell::kSkipOff && !choice_pending) {
     ui::EndSkip(*this);
     return;
   }
@@ -193,8 +197,10 @@ void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
   script.choices.pointer_x = x;
   script.choices.pointer_y = y;
   if (flags.modal_busy || flags.effect_busy) return;
-  if (flags.full_screen_active != 0) platform.SetStripVisible(y < 30 && x < 400);
-  if (flags.confirm_pending != 0) {
+  if (flags.full_screen_active != shell::kScreenWindowed) {
+    platform.SetStripVisible(y < 30 && x < 400);
+  }
+  if (flags.confirm_pending != shell::kConfirmNone) {
     ui::ConfirmationHover(*this, x, y);
     return;
   }
@@ -218,8 +224,8 @@ void TForm1::PBMouseMove(platform::ShiftState, int x, int y) {
       return;
   }
   switch (flags.choice_wait) {
-    case 0:
-      if (!AutoPlaying(*this) && flags.skip_state == 0 && BottomWindowDrawn(*this)) {
+    case kChoiceNone:
+      if (!AutoPlaying(*this) && flags.skip_state == shell::kSkipOff && BottomWindowDrawn(*this)) {
         ui::QuickButtonsHover(*this, x, y);
       }
       break;
@@ -246,8 +252,11 @@ void TForm1::PBMouseUp(MouseButton, platform::ShiftState, int x, int y) {
   }
   if (flags.run_mode != shell::kModeScript) return;
   auto& s = values.table;
-  const bool pressed = s.S(63) != 0 || s.S(64) != 0 || s.S(65) != 0;
-  s.S(63) = s.S(64) = s.S(65) = 0;
+  const bool pressed = s.S(sys::kQuickSaveButton) != sys::kButtonNormal ||
+                       s.S(sys::kQuickLoadButton) != sys::kButtonNormal ||
+                       s.S(sys::kBacklogButton) != sys::kButtonNormal;
+  s.S(sys::kQuickSaveButton) = s.S(sys::kQuickLoadButton) = s.S(sys::kBacklogButton) =
+      sys::kButtonNormal;
   if (pressed) ui::RedrawQuickButtons(*this);
 }
 
@@ -256,20 +265,20 @@ void TForm1::FormMouseWheel(platform::ShiftState, int delta, int, int) {
     text::BacklogScroll(*this, delta);
     return;
   }
-  if (flags.confirm_pending != 0 || flags.modal_busy) return;
+  if (flags.confirm_pending != shell::kConfirmNone || flags.modal_busy) return;
   if (flags.run_mode == shell::kModeBacklog) {
     if (delta != 0) text::PageBacklogStep(*this, /*older=*/delta > 0);
     return;
   }
-  if (flags.run_mode == shell::kModeScript && flags.choice_wait == 0 && delta > 0) {
+  if (flags.run_mode == shell::kModeScript && flags.choice_wait == kChoiceNone && delta > 0) {
     text::OpenPageBacklog(*this);
   }
 }
 
 void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
   using platform::Key;
-  if (key == Key::F2 || flags.confirm_pending != 0 || flags.backlog_open || flags.effect_busy ||
-      flags.modal_busy) {
+  if (key == Key::F2 || flags.confirm_pending != shell::kConfirmNone || flags.backlog_open ||
+      flags.effect_busy || flags.modal_busy) {
     return;
   }
   if (flags.choice_wait == kChoiceCaptionList && (key == Key::Up || key == Key::Down)) {
@@ -298,7 +307,7 @@ void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
       ToggleSkipping(*this);
       break;
     case Key::Left:
-      if (flags.choice_wait == 0) text::OpenPageBacklog(*this);
+      if (flags.choice_wait == kChoiceNone) text::OpenPageBacklog(*this);
       break;
     default:
       break;
@@ -308,7 +317,7 @@ void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
 void TForm1::FormKeyUp(platform::Key, platform::ShiftState) {}
 
 void TForm1::FormKeyPress(char ch) {
-  if (flags.confirm_pending != 0) return;
+  if (flags.confirm_pending != shell::kConfirmNone) return;
   if (flags.backlog_open) {
     if (ch == 8) text::CloseBacklog(*this);
     return;
@@ -327,10 +336,10 @@ void TForm1::FormKeyPress(char ch) {
   switch (ch) {
     case 8:
       if (playing) {
-        s.S(65) = 3;
+        s.S(sys::kBacklogButton) = sys::kButtonInert;
         ui::RedrawQuickButtons(*this);
         text::OpenBacklog(*this);
-        s.S(65) = 1;
+        s.S(sys::kBacklogButton) = sys::kButtonLit;
       }
       break;
     case 27:
@@ -341,18 +350,18 @@ void TForm1::FormKeyPress(char ch) {
       break;
     case 'L':
     case 'l':
-      if (s.S(0) <= 1 && playing) {
+      if (s.S(sys::kGameState) <= sys::kStateSaveBarred && playing) {
         sound::PlaySoundByName(*this, "SSE06");
         persist::OpenLoadDialog(*this);
       }
       break;
     case 'Q':
     case 'q':
-      if (s.S(0) <= 0 && playing) persist::QuickSave(*this);
+      if (s.S(sys::kGameState) <= sys::kStateInPlay && playing) persist::QuickSave(*this);
       break;
     case 'S':
     case 's':
-      if (s.S(0) <= 0 && playing) {
+      if (s.S(sys::kGameState) <= sys::kStateInPlay && playing) {
         sound::PlaySoundByName(*this, "SSE05");
         persist::OpenSaveDialog(*this);
       }

@@ -18,7 +18,7 @@ bool PlayStandsStill(const TForm1& form) {
   const auto& script = form.script;
   if (flags.start_pending || flags.modal_busy || flags.effect_busy) return false;
   if (flags.run_mode != kModeScript) return false;
-  if (flags.wait_kind != 0 || flags.choice_wait != 0 || flags.sleep_ticks != 0 ||
+  if (flags.wait_kind != kWaitNone || flags.choice_wait != kChoiceNone || flags.sleep_ticks != 0 ||
       flags.text_delay_ticks != 0 || flags.voice_wait != 0) {
     return false;
   }

@@ -156,12 +156,12 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Close('}');
   json.Key("ChoiceRecord");
   json.Open('{');
-  json.Field("state", table.S(151));
+  json.Field("state", table.S(sys::kChoiceRecordState));
   json.Key("start_script");
   json.Text(script.choice_record.start_script);
   json.Key("chosen");
   json.Open('[');
-  for (int i = 0; i < table.S(152) && i < script::kMaxRecordedChoices; ++i) {
+  for (int i = 0; i < table.S(sys::kRecordedChoices) && i < script::kMaxRecordedChoices; ++i) {
     json.Int(script.choice_record.chosen[static_cast<std::size_t>(i)]);
   }
   json.Close(']');
@@ -186,8 +186,8 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Field("WindowLayout", text.window_layout);
   json.Field("TextWindowShown", form.flags.text_window_shown);
   json.Field("AutoWait", form.flags.auto_wait);
-  json.Field("AutoSpeed", table.S(26));
-  json.Field("RememberedAutoSpeed", table.S(27));
+  json.Field("AutoSpeed", table.S(sys::kAutoSpeed));
+  json.Field("RememberedAutoSpeed", table.S(sys::kRememberedAutoSpeed));
 
   const auto& flags = form.flags;
   json.Field("RunMode", flags.run_mode);

@@ -62,7 +62,9 @@ void TForm1::InitEngine() {
   platform.SetWindowRect({config.left, config.top, render::kScreenWidth,
                           render::kScreenHeight + platform::kStripHeight});
   flags.screen_mode = config.smode;
-  if (flags.screen_mode == 0 && screen_size.width <= 600) flags.screen_mode = 2;
+  if (flags.screen_mode == shell::kScreenWindowed && screen_size.width <= 600) {
+    flags.screen_mode = shell::kScreenBorderless;
+  }
 
   text::CreateTextFont(*this);
   render::AllocateScreenPictures(screen);
@@ -83,29 +85,31 @@ void TForm1::InitEngine() {
   values.table.ClearGameValues();
   values.save_side_block.fill(0);
 
-  values.table.S(100) = config.clear_count;
+  values.table.S(sys::kClearCount) = config.clear_count;
   persist::LoadGlobalData(*this);
   text::ClearBacklog(*this);
 
   auto& s = values.table;
-  s.S(0) = 3;
-  s.S(5) = 0;
-  s.S(8) = 8;
+  s.S(sys::kGameState) = sys::kStateTitle;
+  s.S(sys::kMusicPlaying) = 0;
+  s.S(sys::kFullTextDarkness) = 8;
   ui::RefreshButtonPanel(*this);
-  s.S(20) = 250;
-  s.S(21) = 550;
-  s.S(27) = 5;
+  s.S(sys::kLeftSlotX) = 250;
+  s.S(sys::kRightSlotX) = 550;
+  s.S(sys::kRememberedAutoSpeed) = 5;
   flags.text_window_shown = 0;
-  flags.confirm_pending = 0;
+  flags.confirm_pending = shell::kConfirmNone;
   flags.backlog_open = 0;
   flags.effect_busy = 0;
-  flags.abort_request = 0;
-  s.S(150) = s.S(151) = s.S(152) = s.S(153) = 0;
+  flags.abort_request = shell::kAbortNone;
+  s.S(sys::kFullScreenText) = 0;
+  s.S(sys::kChoiceRecordState) = sys::kRecordOff;
+  s.S(sys::kRecordedChoices) = s.S(sys::kReplayPosition) = 0;
 
   values.names.ClearAll();
   values.names.Set(0, config.player_name);
   values.names.Set(1, config.player_name2);
-  s.S(31) = 0;
+  s.S(sys::kStartupScratch) = 0;
 
   flags.start_pending = 1;
   render::ClearObjectSlots(*this);
@@ -117,9 +121,9 @@ void TForm1::InitEngine() {
 
 void TForm1::ResetScriptState() {
   text::ResetTextPosition(*this);
-  flags.wait_kind = 0;
+  flags.wait_kind = shell::kWaitNone;
   flags.text_delay_ticks = 0;
-  flags.choice_wait = 0;
+  flags.choice_wait = shell::kChoiceNone;
 }
 
 void TForm1::StartPlay() {
@@ -130,7 +134,7 @@ void TForm1::StartPlay() {
   screen.pb.Fill(0, 0, 0);
   screen.display_buffer = screen.pb;
   render::PresentPB(*this);
-  if (flags.screen_mode != 0) ApplyScreenMode();
+  if (flags.screen_mode != shell::kScreenWindowed) ApplyScreenMode();
   text::ApplyTextFont(*this);
   script.call_depth = 0;
   script.script_name = "main";
@@ -147,7 +151,7 @@ void TForm1::AppIdle() {
     if (elapsed < period) platform.Sleep(period - elapsed);
   };
 
-  if (!flags.backlog_open && flags.confirm_pending == 0) {
+  if (!flags.backlog_open && flags.confirm_pending == shell::kConfirmNone) {
     switch (flags.run_mode) {
       case shell::kModeMap:
         modes::MapTick(*this);
@@ -167,14 +171,12 @@ void TForm1::AppIdle() {
           Close();
           if (closed_) return;
         }
-        if (flags.skip_state != 0) {
-          if (flags.wait_kind == 1 || flags.wait_kind == 4 || flags.wait_kind == 5) {
-            text::StartNewTextPage(*this);
-          }
-          flags.wait_kind = 0;
+        if (flags.skip_state != shell::kSkipOff) {
+          if (shell::WaitEndsPage(flags.wait_kind)) text::StartNewTextPage(*this);
+          flags.wait_kind = shell::kWaitNone;
         }
-        if (flags.choice_wait != 0 || flags.text_delay_ticks != 0 || flags.wait_kind != 0 ||
-            flags.voice_wait != 0) {
+        if (flags.choice_wait != shell::kChoiceNone || flags.text_delay_ticks != 0 ||
+            flags.wait_kind != shell::kWaitNone || flags.voice_wait != 0) {
           break;
         }
         if (flags.sleep_ticks != 0) {
@@ -183,7 +185,7 @@ void TForm1::AppIdle() {
         }
         if (script.running == 1) script::StepScript(*this);
         if (closed_) return;
-        const std::int32_t auto_speed = values.table.S(26);
+        const std::int32_t auto_speed = values.table.S(sys::kAutoSpeed);
         if (auto_speed != 0) {
           pace(static_cast<std::uint32_t>(auto_speed * 5 + 15));
           return;
@@ -205,15 +207,17 @@ void TForm1::Timer1Timer() {
     return;
   }
   if (flags.backlog_open || flags.modal_busy || flags.run_mode != shell::kModeScript) return;
-  if (flags.choice_wait != 0 && flags.confirm_pending == 0) return;
+  if (flags.choice_wait != shell::kChoiceNone && flags.confirm_pending == shell::kConfirmNone) {
+    return;
+  }
   if (!sound::IsVoicePlaying(*this)) flags.voice_wait = 0;
   if (flags.text_delay_ticks > 0) {
     --flags.text_delay_ticks;
     return;
   }
-  if (flags.wait_kind == 0) return;
-  if (values.table.S(26) == 0) {
-    if (flags.wait_kind != 5) text::AnimateClickWait(*this);
+  if (flags.wait_kind == shell::kWaitNone) return;
+  if (values.table.S(sys::kAutoSpeed) == 0) {
+    if (flags.wait_kind != shell::kWaitPageNoMarker) text::AnimateClickWait(*this);
     return;
   }
   const bool voice_playing = sound::IsVoicePlaying(*this);
@@ -223,17 +227,19 @@ void TForm1::Timer1Timer() {
     if (flags.auto_wait == 0 && voice_playing) flags.auto_wait = 1;
   }
   if (flags.auto_wait != 0) return;
-  if (flags.wait_kind == 1 || flags.wait_kind == 4 || flags.wait_kind == 5) {
-    if (flags.text_window_shown || values.table.S(150) != 0) text::StartNewTextPage(*this);
+  if (shell::WaitEndsPage(flags.wait_kind)) {
+    if (flags.text_window_shown || values.table.S(sys::kFullScreenText) != 0) {
+      text::StartNewTextPage(*this);
+    }
   }
-  flags.wait_kind = 0;
+  flags.wait_kind = shell::kWaitNone;
 }
 
 bool TForm1::FormCloseQuery() {
   if (flags.fatal_stop) return true;
   persist::SaveGlobalData(*this);
   if (flags.effect_busy) {
-    flags.abort_request = 2;
+    flags.abort_request = shell::kAbortAskQuit;
     return false;
   }
   if (flags.modal_busy) return false;
@@ -243,7 +249,7 @@ bool TForm1::FormCloseQuery() {
       MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption, MessageButtons::OkCancel,
                      MessageIcon::Question) == MessageResult::Ok;
   if (confirmed) {
-    flags.abort_request = 1;
+    flags.abort_request = shell::kAbortCutShort;
     modes::StopEndRoll(*this);
   }
   modes::HoldEndRoll(*this, false);
@@ -254,7 +260,7 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::FormDestroy() {
   sound::StopMusic(*this);
-  if (flags.full_screen_active != 0) RestoreWindowMode();
+  if (flags.full_screen_active != shell::kScreenWindowed) RestoreWindowMode();
 }
 
 void TForm1::Close() {
@@ -265,8 +271,8 @@ void TForm1::Close() {
 }
 
 bool TForm1::HandleAbortAfterPicture() {
-  if (flags.abort_request == 0) return false;
-  if (flags.abort_request == 2) {
+  if (flags.abort_request == shell::kAbortNone) return false;
+  if (flags.abort_request == shell::kAbortAskQuit) {
     script.running = 0;
     screen.previous_screen = screen.display_buffer;
     if (MessageBoxUtf8(shell::kQuitQuestion, shell::kConfirmCaption, MessageButtons::OkCancel,
@@ -277,28 +283,32 @@ bool TForm1::HandleAbortAfterPicture() {
     render::PresentDisplay(*this);
     script.running = 1;
   }
-  flags.abort_request = 0;
+  flags.abort_request = shell::kAbortNone;
   return true;
 }
 
 void TForm1::ApplyScreenMode() {
-  if (flags.full_screen_active != 0 || flags.screen_mode == 0) return;
+  if (flags.full_screen_active != shell::kScreenWindowed ||
+      flags.screen_mode == shell::kScreenWindowed) {
+    return;
+  }
   saved_window_ = platform.GetWindowRect();
-  const auto mode =
-      flags.screen_mode == 1 ? platform::ScreenMode::FullScreen : platform::ScreenMode::Borderless;
+  const auto mode = flags.screen_mode == shell::kScreenFull ? platform::ScreenMode::FullScreen
+                                                            : platform::ScreenMode::Borderless;
   if (!platform.EnterScreenMode(mode)) {
     // The switch failed: the window stays as it was.
     return;
   }
   // Both modes are undone by RestoreWindowMode; the borderless one is undone
   // without a display-mode change.
-  flags.full_screen_active = flags.screen_mode == 1 ? 1 : 2;
+  flags.full_screen_active =
+      flags.screen_mode == shell::kScreenFull ? shell::kScreenFull : shell::kScreenBorderless;
 }
 
 void TForm1::RestoreWindowMode() {
-  if (flags.full_screen_active == 0) return;
+  if (flags.full_screen_active == shell::kScreenWindowed) return;
   platform.LeaveScreenMode();
-  flags.full_screen_active = 0;
+  flags.full_screen_active = shell::kScreenWindowed;
   platform.SetWindowRect(saved_window_);
 }
 

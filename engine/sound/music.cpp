@@ -49,8 +49,8 @@ void StartLoopingBuffer(TForm1& form) {
 void RequestMusic(TForm1& form, int track) {
   script::ValueTable& table = form.values.table;
   const int requested = std::max(track, 0);
-  table.S(3) = requested;
-  if (requested == table.S(5)) return;
+  table.S(sys::kMusicRequested) = requested;
+  if (requested == table.S(sys::kMusicPlaying)) return;
   if (form.config.bgm_enabled != 0) {
     if (track > 0) {
       StartTrack(form, track);
@@ -59,15 +59,15 @@ void RequestMusic(TForm1& form, int track) {
     } else {
       StopMusic(form);
     }
-    table.S(5) = requested;
+    table.S(sys::kMusicPlaying) = requested;
   } else {
-    if (table.S(5) != 0) StopMusic(form);
-    table.S(5) = 0;
+    if (table.S(sys::kMusicPlaying) != 0) StopMusic(form);
+    table.S(sys::kMusicPlaying) = 0;
   }
 }
 
 void RestartMusic(TForm1& form) {
-  const int requested = form.values.table.S(3);
+  const int requested = form.values.table.S(sys::kMusicRequested);
   RequestMusic(form, 0);
   RequestMusic(form, requested);
 }

@@ -114,7 +114,7 @@ int PlaySoundByName(TForm1& form, std::string_view name) {
 }
 
 void PlayCue(TForm1& form, std::string_view name) {
-  if (form.flags.skip_state != 0) return;
+  if (form.flags.skip_state != shell::kSkipOff) return;
   PlaySoundByName(form, name);
 }
 

@@ -31,7 +31,7 @@ bool CategorySwitchedOff(const TForm1& form, std::string_view name) {
 
 void CommandVoice(TForm1& form, std::string_view arguments) {
   std::string name(TrimBlanks(arguments));
-  if (form.values.table.S(6) != 0) {
+  if (form.values.table.S(sys::kNamesChanged) != 0) {
     const std::string variant = name + "X";
     if (SoundExists(form, variant)) name = variant;
   }

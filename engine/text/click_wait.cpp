@@ -21,7 +21,7 @@ struct Point {
 };
 
 Point MarkerPlace(const TForm1& form) {
-  if (form.values.table.S(150) == 0) return {752, 562};
+  if (form.values.table.S(sys::kFullScreenText) == 0) return {752, 562};
   // Just after the text; kept on the screen.
   const int x = form.text.column * 18 + 32;
   const int y = form.text.row * 36 + 32;
@@ -101,7 +101,7 @@ void AnimateClickWait(TForm1& form) {
 }
 
 void StartAutoWait(TForm1& form) {
-  const int speed = form.values.table.S(26);
+  const int speed = form.values.table.S(sys::kAutoSpeed);
   // Speeds run 1 to 10; the divisor stays positive whatever the value holds.
   const int divisor = std::max(1, 14 - speed);
   form.flags.auto_wait = form.text.chars_on_page / divisor + 3 * speed + 3;

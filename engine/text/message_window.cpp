@@ -71,7 +71,7 @@ void PasteWindowOverScreen(TForm1& form) {
 }
 
 void ShowDarkenedPage(TForm1& form) {
-  const int weight = std::clamp(form.values.table.S(8), 0, 16) * 16;
+  const int weight = std::clamp(form.values.table.S(sys::kFullTextDarkness), 0, 16) * 16;
   render::ScaleBrightness(form.screen.composite, form.screen.display_buffer, weight);
   form.screen.pb = form.screen.display_buffer;
   render::PresentPB(form);
@@ -112,7 +112,7 @@ void CreateMessageWindowPictures(TForm1& form) {
 
 void ComposeMessageWindow(TForm1& form) {
   TextState& text = form.text;
-  if (form.values.table.S(150) != 0) {
+  if (form.values.table.S(sys::kFullScreenText) != 0) {
     TakeQuickButtonBacking(form, form.screen.display_buffer, kBackingX, kWindowTop + kBackingY);
     return;
   }
@@ -164,10 +164,10 @@ void HideMessageWindow(TForm1& form) {
   if (!form.flags.text_window_shown) return;
   render::Screen& screen = form.screen;
   render::StartPacing(form);
-  if (form.flags.skip_state == 0) {
+  if (form.flags.skip_state == shell::kSkipOff) {
     form.flags.modal_busy = 1;
     form.flags.effect_busy = 1;
-    form.flags.abort_request = 0;
+    form.flags.abort_request = shell::kAbortNone;
     // The fade takes 32 frames of 10 ms, fewer on a slow machine.
     constexpr int kFadeStep = 8;
     constexpr int kFadeFrameMs = 10;
@@ -175,7 +175,7 @@ void HideMessageWindow(TForm1& form) {
       render::CrossFade(screen.composite, screen.display_buffer, weight, screen.work_buffer);
       screen.pb = screen.work_buffer;
       render::PresentPB(form);
-      if (form.flags.abort_request != 0) break;
+      if (form.flags.abort_request != shell::kAbortNone) break;
       weight += kFadeStep * render::PaceFrame(form, kFadeFrameMs);
     }
     form.flags.modal_busy = 0;
@@ -191,14 +191,14 @@ void HideMessageWindow(TForm1& form) {
 
 void NewTextPage(TForm1& form) {
   ClearTextPage(form);
-  if (form.values.table.S(150) != 0) {
+  if (form.values.table.S(sys::kFullScreenText) != 0) {
     ShowDarkenedPage(form);
     form.text.window_layout = kLayoutFullScreen;
   } else {
     if (!form.flags.text_window_shown) {
       ShowMessageWindow(form);
-    } else if (form.flags.skip_state < 3) {
-      // Erases the old text: drawing is suppressed altogether in skip state 3.
+    } else if (form.flags.skip_state < shell::kSkipFast) {
+      // Erases the old text: drawing is suppressed altogether in fast skip.
       if (!form.text.window_cache_valid) ComposeMessageWindow(form);
       PasteWindowOverScreen(form);
       render::PresentPB(form);
@@ -215,11 +215,12 @@ void StartNewTextPage(TForm1& form) {
 void CommandMode(TForm1& form, std::string_view arguments) {
   auto& s = form.values.table;
   const int wanted = ReadArgumentNumber(arguments);
-  if (wanted != s.S(150)) {
+  if (wanted != s.S(sys::kFullScreenText)) {
     ClearTextPage(form);
     render::ComposeWindow(form);
-    s.S(150) = s.S(150) == 0 ? 1 : 0;
-    form.text.window_layout = s.S(150) + 1;
+    const bool to_full_screen = s.S(sys::kFullScreenText) == 0;
+    s.S(sys::kFullScreenText) = to_full_screen ? 1 : 0;
+    form.text.window_layout = to_full_screen ? kLayoutFullScreen : kLayoutBottomWindow;
     render::UpdateScreen(form, 6);
   }
   form.script.need_line = 1;
@@ -230,7 +231,9 @@ void CommandWinOpen(TForm1& form) {
 }
 
 void CommandWinClose(TForm1& form) {
-  if (form.values.table.S(150) == 0 && form.flags.text_window_shown) HideMessageWindow(form);
+  if (form.values.table.S(sys::kFullScreenText) == 0 && form.flags.text_window_shown) {
+    HideMessageWindow(form);
+  }
 }
 
 void CatchUpScreen(TForm1& form) {

@@ -45,7 +45,7 @@ void CreateTextFont(TForm1& form) {
 
 void ApplyTextFont(TForm1& form) {
   int points = form.config.font_size;
-  if (form.values.table.S(150) != 0) {
+  if (form.values.table.S(sys::kFullScreenText) != 0) {
     points = 28;
   } else if (form.text.large_text) {
     points = 30;

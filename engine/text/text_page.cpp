@@ -14,7 +14,7 @@ namespace vrd::text {
 namespace {
 
 bool FullScreenText(const TForm1& form) {
-  return form.values.table.S(150) != 0;
+  return form.values.table.S(sys::kFullScreenText) != 0;
 }
 
 void Wrap(TForm1& form) {

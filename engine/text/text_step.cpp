@@ -46,7 +46,7 @@ class LineReader {
 };
 
 bool Skipping(const TForm1& form) {
-  return form.flags.skip_state != 0;
+  return form.flags.skip_state != shell::kSkipOff;
 }
 
 void SetPause(TForm1& form, int ticks) {
@@ -63,7 +63,7 @@ void InsertNameSlot(TForm1& form, int slot) {
   Insert(form, form.values.names.Get(slot));
 }
 
-void BeginWait(TForm1& form, int kind) {
+void BeginWait(TForm1& form, shell::WaitKindValue kind) {
   form.flags.wait_kind = kind;
   PrepareClickWait(form);
   StartAutoWait(form);
@@ -211,7 +211,7 @@ bool NextCharacter(TForm1& form, LineReader& line, std::string& character, StepE
     if (pair == kMarkPageWait || pair == kMarkLineWait) {
       line.Skip(2);
       if (pair == kMarkPageWait) CloseBacklogLine(form);
-      BeginWait(form, pair == kMarkPageWait ? 1 : 2);
+      BeginWait(form, pair == kMarkPageWait ? shell::kWaitPage : shell::kWaitLine);
       end = StepEnd::kEndStep;
       return false;
     }
@@ -259,8 +259,8 @@ bool PausesAfterCharacter(const TForm1& form) {
   const TextState& text = form.text;
   if (text.speaker_line || text.per_char_delay == 0) return false;
   const bool normal_typing =
-      !text.show_rest_at_once && form.config.delay == 0 && form.flags.skip_state == 0;
-  return normal_typing || form.values.table.S(26) != 0;
+      !text.show_rest_at_once && form.config.delay == 0 && form.flags.skip_state == shell::kSkipOff;
+  return normal_typing || form.values.table.S(sys::kAutoSpeed) != 0;
 }
 
 }  // namespace
@@ -272,7 +272,9 @@ void TextStep(TForm1& form) {
     // A new line: only one that begins with ">" names the speaker.
     text.speaker_line = line.At() == '>';
     if (text.speaker_line) {
-      if (form.values.table.S(150) == 0 && !form.flags.text_window_shown) ShowMessageWindow(form);
+      if (form.values.table.S(sys::kFullScreenText) == 0 && !form.flags.text_window_shown) {
+        ShowMessageWindow(form);
+      }
       line.Skip(1);
     }
   }

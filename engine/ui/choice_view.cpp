@@ -198,7 +198,7 @@ void DrawCaptionList(TForm1& form) {
 void DrawChoiceHover(TForm1& form, int previous_hovered) {
   const auto& table = form.script.choices;
   switch (form.flags.choice_wait) {
-    case 1:
+    case shell::kChoiceCaptionList:
       for (int n = 1; n <= table.count; ++n) {
         const Picture& from =
             n == table.hovered ? form.screen.spare_buffer : form.screen.display_buffer;
@@ -207,10 +207,10 @@ void DrawChoiceHover(TForm1& form, int previous_hovered) {
       }
       render::PresentPB(form);
       break;
-    case 2:
+    case shell::kChoiceFullScreenText:
       DrawFullScreenCaptions(form);
       break;
-    case 4:
+    case shell::kChoiceAreas:
       if (previous_hovered >= 1 && previous_hovered <= table.count) {
         UndoAreaHighlight(form, Option(form, previous_hovered));
       }
@@ -239,8 +239,8 @@ void FlashChosenRow(TForm1& form, int times) {
 
 void RestoreAfterChoice(TForm1& form) {
   switch (form.flags.choice_wait) {
-    case 4:
-      if (form.values.table.S(15) == 1) {
+    case shell::kChoiceAreas:
+      if (form.values.table.S(sys::kSecondPartsSheet) == 1) {
         const auto& table = form.script.choices;
         if (table.hovered >= 1 && table.hovered <= table.count) {
           const auto& rect = Option(form, table.hovered).hit;

@@ -10,21 +10,21 @@ namespace vrd::ui {
 
 void EndSkip(TForm1& form) {
   auto& s = form.values.table;
-  s.S(60) = 0;
-  s.S(61) = 0;
+  s.S(sys::kSkipButton) = sys::kButtonNormal;
+  s.S(sys::kAutoButton) = sys::kButtonNormal;
   if (form.flags.text_window_shown && form.flags.run_mode == shell::kModeScript) {
-    if (form.flags.skip_state > 2) text::CatchUpScreen(form);
+    if (form.flags.skip_state >= shell::kSkipFast) text::CatchUpScreen(form);
     RedrawQuickButtons(form);
   }
-  form.flags.skip_state = 0;
+  form.flags.skip_state = shell::kSkipOff;
 }
 
 void StopSkipAndAuto(TForm1& form, bool forced) {
   if (!forced && form.config.break_on_select == 0) return;
   EndSkip(form);
   auto& s = form.values.table;
-  if (s.S(26) != 0) {
-    s.S(26) = 0;
+  if (s.S(sys::kAutoSpeed) != 0) {
+    s.S(sys::kAutoSpeed) = 0;
     if (form.flags.text_window_shown && form.flags.run_mode == shell::kModeScript) {
       RedrawQuickButtons(form);
     }
@@ -60,13 +60,13 @@ void RefreshButtonPanel(TForm1& form) {
     if (enabled) {
       switch (button.id) {
         case shell::kButtonSave:
-          enabled = s.S(0) == 0 && s.S(28) != 0;
+          enabled = s.S(sys::kGameState) == sys::kStateInPlay && s.S(sys::kSaveAllowed) != 0;
           break;
         case shell::kButtonLoad:
-          enabled = s.S(0) <= 1;
+          enabled = s.S(sys::kGameState) <= sys::kStateSaveBarred;
           break;
         case shell::kButtonJealousy:
-          enabled = s.S(0) == 0;
+          enabled = s.S(sys::kGameState) == sys::kStateInPlay;
           break;
         default:
           break;
