@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/picture_loader.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"
