@@ -9,6 +9,7 @@
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 
 namespace vrd::render {
 namespace {

@@ -1,5 +1,5 @@
-// The message window: its background picture, showing and hiding it, new
-// pages and the layout switch.
+#include "engine/text/message_window.h"
+
 #include <algorithm>
 #include <cstring>
 

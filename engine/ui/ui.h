@@ -34,10 +34,4 @@ void RedrawQuickButtons(TForm1& form);
 // The quick-button bar onto the display buffer.
 void DrawQuickButtons(TForm1& form);
 
-// Drawing of the choices; the choice table itself lives with the script.
-void DrawCaptionList(TForm1& form);
-void DrawChoiceHover(TForm1& form, int previous_hovered);
-void FlashChosenRow(TForm1& form, int times);
-void RestoreAfterChoice(TForm1& form);
-
 }  // namespace vrd::ui
