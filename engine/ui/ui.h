@@ -1,5 +1,5 @@
-// Menus, quick buttons, the button panel and the drawing of choices: the
-// routines the script engine and the shell call.
+// Menus, quick buttons and the button panel: the routines the script engine
+// and the shell call (the drawing of choices is in choice_view.h).
 #pragma once
 
 namespace vrd {
