@@ -10,8 +10,8 @@
 
 #include <jpeglib.h>
 
-#include "engine/archive/jpeg_decoder.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/jpeg_decoder.h"
+#include "engine/picture/picture_decoder.h"
 #include "tools/vrdtool/picture_encoder.h"
 #include "tools/vrdtool/png_file.h"
 

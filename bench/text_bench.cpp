@@ -7,6 +7,7 @@
 
 #include "engine/shell/message_loop.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 #include "engine/text/text.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_codec.h"

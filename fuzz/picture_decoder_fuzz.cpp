@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/archive/jpeg_decoder.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/jpeg_decoder.h"
+#include "engine/picture/picture_decoder.h"
 
 namespace {
 

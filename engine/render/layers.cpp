@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/archive/ascii.h"
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/picture_loader.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 
 namespace vrd::render {
 namespace {

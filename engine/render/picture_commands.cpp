@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/archive/ascii.h"
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/picture_loader.h"
 #include "engine/render/layers.h"
 #include "engine/render/screen_update.h"
 #include "engine/script/commands.h"

@@ -1,6 +1,7 @@
 #include "engine/render/screen.h"
 
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 
 namespace vrd::render {
 

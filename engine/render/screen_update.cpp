@@ -5,7 +5,9 @@
 
 #include "engine/render/layers.h"
 #include "engine/render/pixel_ops.h"
+#include "engine/render/transition.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 
 namespace vrd::render {
 namespace {

@@ -25,8 +25,4 @@ void PasteWindowImage(TForm1& form);
 // hidden the message window, else the display buffer.
 void PBPaint(TForm1& form);
 
-// Shows the display buffer with transition `transition`; when it ends the
-// engine is no longer busy.
-void RunTransition(TForm1& form, int transition);
-
 }  // namespace vrd::render

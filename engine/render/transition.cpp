@@ -1,8 +1,12 @@
+#include "engine/render/transition.h"
+
 #include <array>
 
 #include "engine/render/screen_update.h"
 #include "engine/render/transition_run.h"
-#include "engine/render/transition_types.h"
+#include "engine/render/transitions_blend.h"
+#include "engine/render/transitions_mask.h"
+#include "engine/render/transitions_reveal.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::render {

@@ -1,5 +1,5 @@
-// The blending transitions: their frames are computed in the work buffer (or,
-// for the colour morph, in the previous screen) through the pixel operations.
+#include "engine/render/transitions_blend.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -7,7 +7,6 @@
 #include "engine/render/pixel_ops.h"
 #include "engine/render/transition_frames.h"
 #include "engine/render/transition_run.h"
-#include "engine/render/transition_types.h"
 #include "engine/shell/engine_random.h"
 
 namespace vrd::render {

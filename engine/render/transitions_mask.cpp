@@ -1,5 +1,5 @@
-// The mask transitions: a grey mask drawn at run time decides, per byte, how
-// far the window has turned from the previous screen to the new frame.
+#include "engine/render/transitions_mask.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,7 +7,6 @@
 #include "engine/render/shape_fill.h"
 #include "engine/render/transition_frames.h"
 #include "engine/render/transition_run.h"
-#include "engine/render/transition_types.h"
 
 namespace vrd::render {
 namespace {

@@ -1,13 +1,11 @@
-// The reveal transitions: each frame copies some rectangles of the new frame
-// onto the window and touches no pixel data itself (the slanted strips, which
-// grow the new frame inside the previous screen, are the one exception).
+#include "engine/render/transitions_reveal.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/render/transition_run.h"
-#include "engine/render/transition_types.h"
 #include "engine/shell/engine_random.h"
 
 namespace vrd::render {

@@ -9,6 +9,8 @@
 #include "engine/script/script_loader.h"
 #include "engine/script/script_search.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
+#include "engine/ui/choice_view.h"
 #include "platform/text_codec.h"
 
 namespace vrd::script {

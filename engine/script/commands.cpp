@@ -17,6 +17,9 @@
 #include "engine/script/script_search.h"
 #include "engine/shell/configuration.h"
 #include "engine/shell/tform1.h"
+#include "engine/sound/music.h"
+#include "engine/sound/sound_commands.h"
+#include "engine/text/message_window.h"
 #include "platform/text_codec.h"
 
 namespace vrd::script {

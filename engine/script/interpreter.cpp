@@ -9,6 +9,7 @@
 #include "engine/script/script_search.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/text.h"
+#include "engine/text/text_step.h"
 
 namespace vrd::script {
 

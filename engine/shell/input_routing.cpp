@@ -4,6 +4,7 @@
 #include "engine/render/screen_update.h"
 #include "engine/script/choices.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 
 namespace vrd {
 namespace {

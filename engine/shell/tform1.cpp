@@ -6,6 +6,8 @@
 #include "engine/script/interpreter.h"
 #include "engine/script/script_loader.h"
 #include "engine/shell/messages.h"
+#include "engine/sound/music.h"
+#include "engine/text/message_window.h"
 #include "platform/text_codec.h"
 
 namespace vrd {

@@ -50,7 +50,8 @@ class TForm1 : public platform::EventSink {
   bool HandleAbortAfterPicture();
 
   // The window-off view: the picture without the message window until a
-  // click or "W".
+  // click or "W". These two and the window events below, except the timer,
+  // are defined in input_routing.cpp.
   void WindowOffView();
   void WindowOnAgain();
 

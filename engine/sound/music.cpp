@@ -1,6 +1,5 @@
-// Streamed music: one looping four-second buffer in the music slot, refilled a
-// second (a quarter) at a time behind the play cursor, so three seconds are
-// always decoded ahead and the timer never waits for the device.
+#include "engine/sound/music.h"
+
 #include <algorithm>
 #include <cstdio>
 

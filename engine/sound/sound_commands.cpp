@@ -1,4 +1,5 @@
-// The script's voice and effect commands.
+#include "engine/sound/sound_commands.h"
+
 #include <string>
 
 #include "engine/shell/tform1.h"

@@ -1,9 +1,9 @@
-// The message window: its background picture, showing and hiding it, new
-// pages and the layout switch.
+#include "engine/text/message_window.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/picture_loader.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"

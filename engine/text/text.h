@@ -1,5 +1,6 @@
-// Text typing, the message window and the backlog: the routines the spine
-// calls. The glyph renderer and the message window fill these in.
+// Text typing, the message window and the backlog: the state, and the routines
+// the spine calls that have no header of their own (typing is in text_step.h,
+// the message window in message_window.h).
 #pragma once
 
 #include <array>
@@ -73,17 +74,10 @@ struct TextState {
 // The per-script part of the text state, cleared when a script is entered.
 void ResetTextPosition(TForm1& form);
 
-// Outputs characters of the current line from its column until the line
-// ends, a wait or pause begins, or the typing pace asks for a pause.
-void TextStep(TForm1& form);
 // A blank line moves the text row down by one.
 void AdvanceBlankRow(TForm1& form);
 // Lays out and draws one character (1 or 2 bytes) and advances the cursor.
 void OutputTextChar(TForm1& form, std::string_view character, int advance);
-// Empties the page and brings up the current layout's empty text area.
-void NewTextPage(TForm1& form);
-// The end of a page wait: same as NewTextPage.
-void StartNewTextPage(TForm1& form);
 // Builds the click-wait marker's frames over the screen at its place.
 void PrepareClickWait(TForm1& form);
 // Timer1: the next frame of the marker onto the window.
@@ -91,14 +85,6 @@ void AnimateClickWait(TForm1& form);
 // Ticks before auto play passes the wait, from the characters on the page.
 void StartAutoWait(TForm1& form);
 void ClearPendingInsertText(TForm1& form);
-// The window template from the colour settings.
-void BuildWindowTemplate(TForm1& form);
-// The start-up pictures of the message window: template and marker, each
-// made in code when the game has no picture for it.
-void CreateMessageWindowPictures(TForm1& form);
-void ShowMessageWindow(TForm1& form);
-// Fades the window out (unless skipping) and marks it hidden.
-void HideMessageWindow(TForm1& form);
 // The glyph renderer of start-up: face, working pictures, cache, colour.
 void CreateTextFont(TForm1& form);
 // The size of text drawn outside the glyph cells: 28 points in full-screen
@@ -127,21 +113,13 @@ void OpenPageBacklog(TForm1& form);
 void ClosePageBacklog(TForm1& form);
 void PageBacklogStep(TForm1& form, bool older);
 
-// The message window picture (800x200) and the text layer.
+// The text layer.
 void ClearTextPage(TForm1& form);
 void RedrawTextGrid(TForm1& form);
-void ComposeMessageWindow(TForm1& form);
-// The next update rebuilds the window picture from the new background.
-void InvalidateWindowCache(TForm1& form);
 
-// Repairs the screen after a run with drawing suppressed.
-void CatchUpScreen(TForm1& form);
 // Width in pixels of a caption drawn at the given height.
 int CaptionWidth(TForm1& form, std::string_view caption, int height);
-// Script commands of the message window.
-void CommandMode(TForm1& form, std::string_view arguments);
-void CommandWinOpen(TForm1& form);
-void CommandWinClose(TForm1& form);
+// Script commands of the text.
 void CommandSubtitle(TForm1& form);
 void CommandSetName(TForm1& form);
 

@@ -8,6 +8,7 @@
 #include "engine/shell/tform1.h"
 #include "engine/text/glyph_cell.h"
 #include "engine/text/inline_codes.h"
+#include "engine/text/message_window.h"
 #include "engine/text/text.h"
 
 namespace vrd::text {

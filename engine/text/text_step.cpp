@@ -1,4 +1,5 @@
-// Typing a story line: its inline codes, the characters and the pace.
+#include "engine/text/text_step.h"
+
 #include <algorithm>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/script/expression.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/inline_codes.h"
+#include "engine/text/message_window.h"
 #include "engine/text/system_text.h"
 #include "engine/text/text.h"
 

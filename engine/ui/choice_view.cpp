@@ -1,5 +1,5 @@
-// Drawing of the two choices: the caption list in its box of buttons, the
-// full-screen text captions, and the highlight of clickable areas.
+#include "engine/ui/choice_view.h"
+
 #include <algorithm>
 #include <cstring>
 

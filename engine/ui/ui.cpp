@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/shell/tform1.h"
+#include "engine/text/message_window.h"
 #include "platform/text_codec.h"
 
 namespace vrd::ui {

@@ -1,5 +1,5 @@
-// Menus, quick buttons, the button panel and the drawing of choices: the
-// routines the script engine and the shell call.
+// Menus, quick buttons and the button panel: the routines the script engine
+// and the shell call (the drawing of choices is in choice_view.h).
 #pragma once
 
 namespace vrd {
@@ -33,11 +33,5 @@ void StopSkipAndAuto(TForm1& form, bool forced);
 void RedrawQuickButtons(TForm1& form);
 // The quick-button bar onto the display buffer.
 void DrawQuickButtons(TForm1& form);
-
-// Drawing of the choices; the choice table itself lives with the script.
-void DrawCaptionList(TForm1& form);
-void DrawChoiceHover(TForm1& form, int previous_hovered);
-void FlashChosenRow(TForm1& form, int times);
-void RestoreAfterChoice(TForm1& form);
 
 }  // namespace vrd::ui

@@ -1,7 +1,7 @@
 #include "tools/vrdtool/entry_codecs.h"
 
 #include "engine/archive/ascii.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 #include "tools/vrdtool/picture_encoder.h"
 #include "tools/vrdtool/picture_mask.h"
 #include "tools/vrdtool/png_file.h"

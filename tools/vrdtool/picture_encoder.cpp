@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/archive/bytes.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 #include "tools/vrdtool/match_tree.h"
 
 namespace vrd::tool {

@@ -1,5 +1,5 @@
 // Compresses 24-bit pictures into the engine's picture format (the inverse of
-// engine/archive/picture_decoder.h).
+// engine/picture/picture_decoder.h).
 #pragma once
 
 #include <cstdint>

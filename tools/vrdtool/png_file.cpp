@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 
 namespace vrd::tool {
 namespace {

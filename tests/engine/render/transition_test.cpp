@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/screen_update.h"
+#include "engine/render/transition.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/render/golden.h"
 

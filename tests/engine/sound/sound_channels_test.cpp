@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/archive/bytes.h"
+#include "engine/sound/music.h"
 #include "engine/sound/ogg_voice.h"
 #include "engine/sound/sound.h"
+#include "engine/sound/sound_commands.h"
 #include "engine/sound/wady.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/sound/ogg_encoder.h"

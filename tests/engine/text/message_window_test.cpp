@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/render/screen_update.h"
+#include "engine/text/message_window.h"
 #include "engine/text/text.h"
 #include "tests/engine/render/golden.h"
 #include "tests/engine/text/text_test_support.h"

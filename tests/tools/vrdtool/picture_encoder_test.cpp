@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/archive/archive_index.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 #include "tests/tools/vrdtool/test_files.h"
 #include "tools/vrdtool/commands.h"
 #include "tools/vrdtool/png_file.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 #include "engine/render/picture.h"
 
 namespace vrd::archive {

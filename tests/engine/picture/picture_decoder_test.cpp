@@ -1,4 +1,4 @@
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <jpeglib.h>
 
 #include "engine/archive/archive_set.h"
-#include "engine/archive/jpeg_decoder.h"
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/jpeg_decoder.h"
+#include "engine/picture/picture_loader.h"
 #include "tests/engine/game_fixture.h"
 
 namespace vrd::archive {

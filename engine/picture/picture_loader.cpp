@@ -1,9 +1,9 @@
-#include "engine/archive/picture_loader.h"
+#include "engine/picture/picture_loader.h"
 
 #include <optional>
 
-#include "engine/archive/jpeg_decoder.h"
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/jpeg_decoder.h"
+#include "engine/picture/picture_decoder.h"
 
 namespace vrd::archive {
 namespace {

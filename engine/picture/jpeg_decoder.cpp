@@ -1,4 +1,4 @@
-#include "engine/archive/jpeg_decoder.h"
+#include "engine/picture/jpeg_decoder.h"
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE

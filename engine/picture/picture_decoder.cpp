@@ -1,4 +1,4 @@
-#include "engine/archive/picture_decoder.h"
+#include "engine/picture/picture_decoder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/archive/bytes.h"
-#include "engine/archive/lane_sums.h"
+#include "engine/picture/lane_sums.h"
 
 namespace vrd::archive {
 namespace {

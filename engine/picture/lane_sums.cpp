@@ -1,4 +1,4 @@
-#include "engine/archive/lane_sums.h"
+#include "engine/picture/lane_sums.h"
 
 #include <tmmintrin.h>
 

@@ -1,0 +1,156 @@
+// The SDL platform's class, for the files of platform/sdl that define its
+// members, one concern each: sdl_platform.cpp (opening, sound, title),
+// sdl_presentation.cpp, sdl_strip.cpp, sdl_message_box.cpp, sdl_input.cpp,
+// sdl_screen_modes.cpp and sdl_window_size_saving.cpp. Everything else reaches
+// it through CreateSdlPlatform (sdl_platform.h).
+#pragma once
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/canvas_layout.h"
+#include "platform/sdl/imgui_session.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window_size_file.h"
+
+namespace vrd::platform {
+
+// The play area as the window keeps it: BGR rows, three bytes a pixel.
+inline constexpr int kPlayAreaStride = kPlayAreaWidth * 3;
+
+// The bit of SDL's button state that stands for `sdl_button`.
+inline Uint32 ButtonMask(Uint8 sdl_button) {
+  return SDL_BUTTON(sdl_button);
+}
+
+struct MessageBoxState {
+  std::string title;  // UTF-8
+  std::string text;   // UTF-8
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+  std::optional<MessageResult> answer;
+};
+
+// What Escape or closing the window means: the negative choice, or OK when OK
+// is the only one.
+MessageResult CancelAnswer(MessageButtons buttons);
+
+struct StripEntry {
+  int id = 0;
+  std::string label;  // UTF-8
+  bool enabled = true;
+};
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform() = default;
+  ~SdlPlatform() override;
+
+  // Everything that can fail happens here, so a half-built platform is never handed out.
+  bool Open(const SdlPlatformOptions& options);
+
+  std::uint32_t TickCount() override { return SDL_GetTicks(); }
+  void Sleep(std::uint32_t ms) override { SDL_Delay(ms); }
+  void Present(const FrameView& frame) override;
+  void SetTitle(std::string_view title) override;
+  MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
+                               MessageButtons buttons, MessageIcon icon) override;
+  WindowRect GetWindowRect() override;
+  void SetWindowRect(const WindowRect& rect) override;
+  ScreenSize GetScreenSize() override;
+  bool EnterScreenMode(ScreenMode mode) override;
+  void LeaveScreenMode() override;
+  void SetStripButtons(std::span<const StripButton> buttons) override;
+  void SetStripVisible(bool visible) override;
+  bool HasSoundOutput() override;
+  SoundDevice& Sound() override;
+
+  std::vector<std::uint8_t> ReadBackPlayArea();
+
+ protected:
+  void PumpInput() override;
+
+ private:
+  bool CreateTextures();
+  void DrainEvents();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void HandleMessageBoxInput(const SDL_Event& event);
+  void DispatchMouseButton(const SDL_MouseButtonEvent& event);
+  void DispatchMouseMotion(const SDL_MouseMotionEvent& event);
+  void DispatchMouseWheel(const SDL_MouseWheelEvent& event);
+  void DispatchKey(const SDL_KeyboardEvent& event);
+  void DispatchText(const SDL_TextInputEvent& event);
+  void DispatchStripClicks();
+  void RequestClose();
+  void ToggleDesktopFullScreen();
+  void NoteWindowSize(int width, int height);
+  void SaveWindowSizeIfDue(bool force);
+  void ApplyClientRect(const WindowRect& rect);
+
+  void RenderFrame();
+  void DrawWidgets();
+  void DrawStrip();
+  void DrawMessageBox(MessageBoxState& box);
+
+  CanvasLayout WindowLayout() const;
+  ShiftState Shift(Uint16 modifiers) const;
+  void RequestUiFrames() { ui_frames_pending_ = 3; }
+
+  SdlPlatformOptions options_;
+  // Declared in construction order: members are destroyed bottom-up, ImGui
+  // first (it owns a texture of the renderer), SDL video last.
+  std::unique_ptr<SdlSubsystem> video_;
+  std::unique_ptr<SdlSubsystem> audio_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  TexturePtr play_texture_;
+  // Strip and play area at their logical size; scaled to the window in one copy
+  // so the widgets and the picture always line up.
+  TexturePtr canvas_;
+  std::unique_ptr<ImFontAtlas> ui_fonts_;  // outlives the session that uses it
+  std::unique_ptr<ImGuiSession> imgui_;
+
+  std::vector<std::uint8_t> play_pixels_ =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(kPlayAreaStride) * kPlayAreaHeight);
+  bool japanese_font_ = false;
+  std::vector<StripEntry> strip_buttons_;
+  bool strip_visible_ = true;
+  std::vector<int> clicked_strip_ids_;
+  std::vector<MessageBoxState*> message_boxes_;  // innermost last
+
+  ScreenMode screen_mode_ = ScreenMode::Window;
+  bool desktop_full_screen_ = false;
+  WindowRect windowed_rect_{};  // restored by LeaveScreenMode
+
+  std::optional<WindowSize> size_to_save_;
+  std::uint32_t size_changed_at_ = 0;
+
+  Uint32 held_buttons_ = 0;           // every mouse button down, as SDL_BUTTON masks
+  Uint32 engine_buttons_ = 0;         // those whose press reached the engine
+  std::optional<SDL_Point> pointer_;  // window pixels, from the last mouse event
+  PointerRegion pointer_region_ = PointerRegion::Outside;
+  std::vector<SDL_Keycode> swallowed_keys_;  // pressed for the platform; their release is too
+
+  bool needs_redraw_ = false;
+  int ui_frames_pending_ = 0;
+  std::uint32_t last_frame_at_ = 0;
+  bool rendering_ = false;
+  std::optional<bool> has_sound_output_;
+  // Opened on the first Sound() call; closed before the audio subsystem goes.
+  std::unique_ptr<SdlAudioOutput> audio_output_;
+  bool audio_output_tried_ = false;
+  NullSoundDevice no_sound_;
+};
+
+}  // namespace vrd::platform

@@ -1,0 +1,106 @@
+// The window's rectangle and the screen modes: the engine's full screen and
+// borderless modes, and the desktop full screen that Alt+Enter and F11 toggle.
+#include "platform/sdl/sdl_platform_impl.h"
+
+#include <algorithm>
+
+namespace vrd::platform {
+
+void SdlPlatform::ToggleDesktopFullScreen() {
+  // In the engine's own screen modes the engine owns the window's shape.
+  if (screen_mode_ != ScreenMode::Window) return;
+  const bool enter = !desktop_full_screen_;
+  if (SDL_SetWindowFullscreen(window_.get(), enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    desktop_full_screen_ = enter;
+  }
+  needs_redraw_ = true;
+}
+
+WindowRect SdlPlatform::GetWindowRect() {
+  // The client area, without the frame: SDL learns the frame's size only after
+  // the window manager has decorated the window, and a rectangle saved with a
+  // frame and restored before it is known would creep across the screen run by run.
+  WindowRect rect;
+  SDL_GetWindowPosition(window_.get(), &rect.left, &rect.top);
+  SDL_GetWindowSize(window_.get(), &rect.width, &rect.height);
+  return rect;
+}
+
+void SdlPlatform::ApplyClientRect(const WindowRect& rect) {
+  if (rect.width > 0 && rect.height > 0) SDL_SetWindowSize(window_.get(), rect.width, rect.height);
+  SDL_SetWindowPosition(window_.get(), rect.left, rect.top);
+  needs_redraw_ = true;
+}
+
+void SdlPlatform::SetWindowRect(const WindowRect& rect) {
+  if (screen_mode_ != ScreenMode::Window) {
+    // Takes effect when the screen mode is left.
+    windowed_rect_ = rect;
+    return;
+  }
+  ApplyClientRect(rect);
+}
+
+ScreenSize SdlPlatform::GetScreenSize() {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {};
+  return ScreenSize{mode.w, mode.h};
+}
+
+bool SdlPlatform::EnterScreenMode(ScreenMode mode) {
+  if (mode == ScreenMode::Window) {
+    LeaveScreenMode();
+    return true;
+  }
+  if (screen_mode_ == ScreenMode::Window) {
+    if (desktop_full_screen_) {
+      SDL_SetWindowFullscreen(window_.get(), 0);
+      desktop_full_screen_ = false;
+    }
+    windowed_rect_ = GetWindowRect();
+  }
+  if (mode == ScreenMode::Borderless) {
+    if (screen_mode_ == ScreenMode::FullScreen) SDL_SetWindowFullscreen(window_.get(), 0);
+    SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+    SDL_SetWindowPosition(window_.get(), 0, 0);
+    SDL_SetWindowSize(window_.get(), kPlayAreaWidth, kPlayAreaHeight);
+  } else {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    SDL_DisplayMode wanted{};
+    wanted.w = kPlayAreaWidth;
+    wanted.h = kPlayAreaHeight;
+    SDL_DisplayMode closest{};
+    const bool exact_mode = SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
+                            closest.w == kPlayAreaWidth && closest.h == kPlayAreaHeight;
+    bool switched = exact_mode && SDL_SetWindowDisplayMode(window_.get(), &closest) == 0 &&
+                    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN) == 0;
+    // Without an 800x600 mode the desktop is kept and the play area scaled up.
+    if (!switched) {
+      switched = SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+    if (!switched) {
+      if (screen_mode_ == ScreenMode::Window) ApplyClientRect(windowed_rect_);
+      return false;
+    }
+  }
+  screen_mode_ = mode;
+  strip_visible_ = false;
+  needs_redraw_ = true;
+  return true;
+}
+
+void SdlPlatform::LeaveScreenMode() {
+  const bool restore = screen_mode_ != ScreenMode::Window;
+  if (restore || desktop_full_screen_) SDL_SetWindowFullscreen(window_.get(), 0);
+  if (restore) {
+    SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+    ApplyClientRect(windowed_rect_);
+  }
+  screen_mode_ = ScreenMode::Window;
+  desktop_full_screen_ = false;
+  strip_visible_ = true;
+  needs_redraw_ = true;
+}
+
+}  // namespace vrd::platform

@@ -1,0 +1,23 @@
+// The interface font: the Japanese UI font with the glyphs the window's texts
+// need, or ImGui's own font when there is none.
+#pragma once
+
+#include <imgui.h>
+
+#include <memory>
+
+namespace vrd::platform {
+
+inline constexpr float kUiFontPixels = 16.0f;
+
+struct UiFonts {
+  std::unique_ptr<ImFontAtlas> atlas;
+  bool japanese = false;
+};
+
+// The interface font atlas, rasterised and ready for upload. It needs no
+// ImGui context, so it is built on a helper thread while SDL sets up the
+// window and renderer.
+UiFonts BuildUiFonts();
+
+}  // namespace vrd::platform
