@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/archive/picture_decoder.h"
+#include "platform/png_file.h"
 
 namespace vrd::tool {
 namespace {
@@ -64,23 +65,11 @@ Result<PngImage> ReadPng(std::span<const std::uint8_t> contents, std::string_vie
 }
 
 Result<std::vector<std::uint8_t>> WritePng(const render::Picture& picture, std::string_view label) {
-  PngImageState state;
-  png_image& image = state.image;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_BGR;
-  png_alloc_size_t size = 0;
-  const auto stride = static_cast<png_int_32>(picture.stride());
-  if (!png_image_write_get_memory_size(image, size, 0, picture.pixels.data(), stride, nullptr)) {
-    return Error{std::string(label) + ": cannot write a PNG: " + image.message};
-  }
-  std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), stride,
-                                 nullptr)) {
-    return Error{std::string(label) + ": cannot write a PNG: " + image.message};
-  }
-  bytes.resize(size);
-  return bytes;
+  platform::EncodedPng png =
+      platform::EncodePng({picture.pixels.data(), picture.width, picture.height, picture.stride(),
+                           platform::PngLayout::Bgr});
+  if (!png.ok()) return Error{std::string(label) + ": cannot write a PNG: " + png.error};
+  return std::move(png.bytes);
 }
 
 }  // namespace vrd::tool
