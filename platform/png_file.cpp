@@ -1,23 +1,10 @@
 #include "platform/png_file.h"
 
-#include <png.h>
-
 #include "platform/file_io.h"
+#include "platform/png_image_state.h"
 
 namespace vrd::platform {
 namespace {
-
-// png_image holds libpng's state between the calls; png_image_free releases
-// it whatever happened (it is a no-op on a finished or failed image).
-class PngImageState {
- public:
-  PngImageState() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImageState() { png_image_free(&image); }
-  PngImageState(const PngImageState&) = delete;
-  PngImageState& operator=(const PngImageState&) = delete;
-
-  png_image image{};
-};
 
 png_uint_32 FormatOf(PngLayout layout) {
   switch (layout) {

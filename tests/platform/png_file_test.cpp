@@ -1,10 +1,11 @@
 #include "platform/png_file.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/png_image_state.h"
 
 namespace vrd::platform {
 namespace {
@@ -12,8 +13,8 @@ namespace {
 // The PNG read back as RGBA, or empty when libpng refuses it.
 std::vector<std::uint8_t> DecodeRgba(const std::vector<std::uint8_t>& png, int& width,
                                      int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
+  PngImageState state;
+  png_image& image = state.image;
   if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
   image.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));

@@ -1,27 +1,14 @@
 #include "tools/vrdtool/png_file.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <string>
 
 #include "engine/archive/picture_decoder.h"
 #include "platform/png_file.h"
+#include "platform/png_image_state.h"
 
 namespace vrd::tool {
 namespace {
-
-// png_image holds libpng's state between the calls; png_image_free releases
-// it whatever happened (it is a no-op on a finished or failed image).
-class PngImageState {
- public:
-  PngImageState() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImageState() { png_image_free(&image); }
-  PngImageState(const PngImageState&) = delete;
-  PngImageState& operator=(const PngImageState&) = delete;
-
-  png_image image{};
-};
 
 std::string Failure(std::string_view label, const png_image& image) {
   return std::string(label) + ": not a usable PNG: " + image.message;
@@ -30,7 +17,7 @@ std::string Failure(std::string_view label, const png_image& image) {
 }  // namespace
 
 Result<PngImage> ReadPng(std::span<const std::uint8_t> contents, std::string_view label) {
-  PngImageState state;
+  platform::PngImageState state;
   png_image& image = state.image;
   if (!png_image_begin_read_from_memory(&image, contents.data(), contents.size())) {
     return Error{Failure(label, image)};
