@@ -88,6 +88,9 @@ class Platform {
   // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
   virtual std::uint32_t TickCount() = 0;
   virtual void Sleep(std::uint32_t ms) = 0;
+  // Where the engine's random numbers start. The window takes it from the time
+  // of day, so every session plays differently; headless runs are repeatable.
+  virtual std::uint32_t RandomSeed() = 0;
 
   // Dispatches pending input to the sink, then fires Timer1Timer once when a
   // timer period has passed since the last firing. Long effect loops call this

@@ -1,55 +1,61 @@
 #include "platform/png_file.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include "platform/file_io.h"
+#include "platform/png_image_state.h"
 
 namespace vrd::platform {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+png_uint_32 FormatOf(PngLayout layout) {
+  switch (layout) {
+    case PngLayout::Bgr:
+      return PNG_FORMAT_BGR;
+    case PngLayout::Rgb:
+      return PNG_FORMAT_RGB;
+    case PngLayout::Rgba:
+      return PNG_FORMAT_RGBA;
+  }
+  return PNG_FORMAT_BGR;
+}
 
 }  // namespace
 
+EncodedPng EncodePng(const PngPixels& picture, PngCompression compression) {
+  EncodedPng result;
+  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
+    result.error = "no picture to write";
+    return result;
+  }
+  PngImageState state;
+  png_image& image = state.image;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = FormatOf(picture.layout);
+  if (compression == PngCompression::Fast) image.flags = PNG_IMAGE_FLAG_FAST;
+  // libpng counts the stride in components, not bytes; every layout here has
+  // one byte per component.
+  const auto stride = static_cast<png_int_32>(picture.stride);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, /*convert_to_8_bit=*/0, picture.pixels, stride,
+                                       /*colormap=*/nullptr)) {
+    result.error = image.message;
+    return result;
+  }
+  result.bytes.resize(size);
+  if (!png_image_write_to_memory(&image, result.bytes.data(), &size, /*convert_to_8_bit=*/0,
+                                 picture.pixels, stride, /*colormap=*/nullptr)) {
+    result.bytes.clear();
+    result.error = image.message;
+    return result;
+  }
+  result.bytes.resize(size);
+  return result;
+}
+
 bool WritePng(const std::filesystem::path& path, const FrameView& frame) {
-  if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<png_byte> row(static_cast<std::size_t>(frame.width) * 3);
-  // libpng reports errors by longjmp; nothing with a destructor is created
-  // between here and the end of the writes.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint8_t* source = frame.pixels + frame.stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < frame.width; ++x) {
-      row[x * 3] = source[x * 3 + 2];
-      row[x * 3 + 1] = source[x * 3 + 1];
-      row[x * 3 + 2] = source[x * 3];
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  const EncodedPng png =
+      EncodePng({frame.pixels, frame.width, frame.height, frame.stride, PngLayout::Bgr});
+  return png.ok() && WriteWholeFile(path, png.bytes).ok();
 }
 
 }  // namespace vrd::platform

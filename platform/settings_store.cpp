@@ -2,17 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/text_lines.h"
 
 namespace vrd::platform {
 namespace {
@@ -147,10 +145,8 @@ std::string EncodeValue(std::string_view cp932) {
 
 Document Parse(const std::string& text) {
   Document doc;
-  std::istringstream in(text);
-  std::string line;
   Section* current = nullptr;
-  while (std::getline(in, line)) {
+  for (const std::string_view line : SplitLines(text)) {
     std::string_view view = Trim(line);
     if (view.empty() || view.front() == ';' || view.front() == '#') continue;
     if (view.front() == '[' && view.back() == ']') {
@@ -194,16 +190,8 @@ std::string Serialise(const Document& doc) {
   return out;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 Document Load(const std::filesystem::path& path) {
-  auto text = ReadWholeFile(path);
+  auto text = ReadTextFile(path);
   return text ? Parse(*text) : Document{};
 }
 
@@ -229,51 +217,15 @@ class FileLock {
   int fd_ = -1;
 };
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReplaceAtomically(const std::filesystem::path& path, const std::string& data) {
-  const std::string temp = path.string() + ".tmp." + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  const std::string dir = path.parent_path().empty() ? "." : path.parent_path().string();
-  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
-  return true;
-}
-
 template <typename Change>
 bool Modify(const std::filesystem::path& path, Change&& change) {
-  std::error_code ec;
-  if (!path.parent_path().empty()) {
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!std::filesystem::exists(path.parent_path())) return false;
-  }
+  if (!path.parent_path().empty() && !CreateFolders(path.parent_path())) return false;
   FileLock lock(path);
   if (!lock.ok()) return false;
   Document doc = Load(path);
   if (!change(doc)) return true;  // nothing to change
-  return ReplaceAtomically(path, Serialise(doc));
+  // The settings are the player's own: a new file is readable by its owner only.
+  return ReplaceFile(path, Serialise(doc), NewFileAccess::OwnerOnly).ok();
 }
 
 Section& FindOrAddSection(Document& doc, std::string_view key) {

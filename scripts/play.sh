@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVRD_TESTS=OFF -DVRD_BENCH=OFF
 cmake --build build-release --target vrd demo_game
-exec build-release/engine/shell/vrd --game-dir build-release/demo/game "$@"
+exec build-release/app/vrd --game-dir build-release/demo/game "$@"

@@ -19,11 +19,11 @@ cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
 # The demo game must pack and play through headless without getting stuck.
-build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
+build-test/app/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
   --dump-state build-test/demo-state.json
 # The second opening choice shows every transition before the story.
-build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
+build-test/app/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings-2.ini --click-every 1500 --choose 2 --run-ms 600000 \
   --dump-state build-test/demo-state-2.json
 echo "demo played through headless"

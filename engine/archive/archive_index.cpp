@@ -1,9 +1,8 @@
 #include "engine/archive/archive_index.h"
 
-#include <fstream>
-
 #include "engine/archive/ascii.h"
 #include "engine/archive/bytes.h"
+#include "platform/file_io.h"
 
 namespace vrd::archive {
 namespace {
@@ -12,13 +11,6 @@ std::string NameFromField(std::span<const std::uint8_t> field) {
   std::size_t length = 0;
   while (length < field.size() && field[length] != 0) ++length;
   return AsciiUpper(std::string_view(reinterpret_cast<const char*>(field.data()), length));
-}
-
-std::optional<std::uint64_t> FileSize(std::ifstream& file) {
-  file.seekg(0, std::ios::end);
-  const auto end = file.tellg();
-  if (end < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(end);
 }
 
 }  // namespace
@@ -52,13 +44,11 @@ ArchiveIndex ParseIndex(std::span<const std::uint8_t> data, IndexLayout layout) 
 }
 
 ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout) {
-  std::ifstream file(path, std::ios::binary);
+  const auto file = platform::FileReader::Open(path);
   if (!file) return ArchiveIndex{};
-  const auto size = FileSize(file);
-  file.seekg(0);
   std::uint8_t head[8] = {};
   const std::size_t header = layout == IndexLayout::Fixed ? 4 : 8;
-  if (!size || !file.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(header))) {
+  if (file->ReadAt(0, std::span(head, header)) != header) {
     ArchiveIndex empty;
     empty.path = path;
     return empty;
@@ -71,12 +61,10 @@ ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout
   if (count > 0 && width > 0 && width <= kMaxNameWidth) {
     wanted += static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(width + 8);
   }
-  wanted = std::min<std::uint64_t>(wanted, *size);
+  wanted = std::min<std::uint64_t>(wanted, file->Size());
   std::vector<std::uint8_t> bytes(wanted);
   std::copy(head, head + header, bytes.begin());
-  file.read(reinterpret_cast<char*>(bytes.data() + header),
-            static_cast<std::streamsize>(wanted - header));
-  bytes.resize(header + static_cast<std::size_t>(file.gcount()));
+  bytes.resize(header + file->ReadAt(header, std::span(bytes).subspan(header)));
   ArchiveIndex index = ParseIndex(bytes, layout);
   index.path = path;
   return index;
@@ -93,19 +81,14 @@ int FindEntry(const ArchiveIndex& index, std::string_view name) {
 std::optional<std::size_t> ReadEntryPrefix(const ArchiveIndex& index, int entry,
                                            std::span<std::uint8_t> destination) {
   if (entry < 0 || entry >= index.count() || index.path.empty()) return std::nullopt;
-  std::ifstream file(index.path, std::ios::binary);
+  const auto file = platform::FileReader::Open(index.path);
   if (!file) return std::nullopt;
-  const auto size = FileSize(file);
   const std::uint64_t offset = index.offsets[entry];
   const std::uint64_t length = index.sizes[entry];
-  if (!size || offset + length > *size) return std::nullopt;
+  if (offset + length > file->Size()) return std::nullopt;
   const std::size_t wanted =
       static_cast<std::size_t>(std::min<std::uint64_t>(length, destination.size()));
-  file.seekg(static_cast<std::streamoff>(offset));
-  if (!file.read(reinterpret_cast<char*>(destination.data()),
-                 static_cast<std::streamsize>(wanted))) {
-    return std::nullopt;
-  }
+  if (file->ReadAt(offset, destination.first(wanted)) != wanted) return std::nullopt;
   return wanted;
 }
 

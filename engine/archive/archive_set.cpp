@@ -1,15 +1,11 @@
 #include "engine/archive/archive_set.h"
 
 #include <cstdio>
-#include <system_error>
+
+#include "platform/file_io.h"
 
 namespace vrd::archive {
 namespace {
-
-bool IsFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
 
 // The program folder first; the disc folder only when the family allows it for
 // this volume. An archive found nowhere gives an empty index with no path.
@@ -17,11 +13,11 @@ ArchiveIndex LocateAndRead(const std::string& file_name, bool disc_fallback,
                            const std::filesystem::path& program_folder,
                            const std::filesystem::path& disc_folder) {
   std::filesystem::path path = program_folder / file_name;
-  if (!IsFile(path)) {
+  if (!platform::IsRegularFile(path)) {
     path.clear();
     if (disc_fallback) {
       const std::filesystem::path on_disc = program_folder / disc_folder / file_name;
-      if (IsFile(on_disc)) path = on_disc;
+      if (platform::IsRegularFile(on_disc)) path = on_disc;
     }
   }
   if (path.empty()) return ArchiveIndex{};

@@ -7,12 +7,11 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/archive/bytes.h"
 #include "engine/picture/lane_sums.h"
+#include "platform/thread.h"
 
 namespace vrd::archive {
 namespace {
@@ -288,7 +287,7 @@ class DifferenceWorker {
   // The process's worker, or nullptr when no thread could be started.
   static DifferenceWorker* Get() {
     static DifferenceWorker worker;
-    return worker.thread_.joinable() ? &worker : nullptr;
+    return worker.thread_.Running() ? &worker : nullptr;
   }
 
   // One picture at a time; false while another one has the worker.
@@ -320,11 +319,8 @@ class DifferenceWorker {
   static constexpr std::size_t kLag = 16384 + 256;
 
   DifferenceWorker() {
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // No second thread: pictures undo their differences after decoding.
-    }
+    // Without a second thread, pictures undo their differences after decoding.
+    thread_.Start([this] { Run(); });
   }
   ~DifferenceWorker() {
     {
@@ -332,7 +328,7 @@ class DifferenceWorker {
       quit_ = true;
     }
     wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    thread_.Join();
   }
 
   void Run() {
@@ -367,7 +363,7 @@ class DifferenceWorker {
       } else if (done) {
         return;
       } else {
-        std::this_thread::yield();
+        platform::Thread::YieldProcessor();
       }
     }
   }
@@ -381,7 +377,7 @@ class DifferenceWorker {
   std::atomic<std::size_t> decoded_{0};
   std::atomic<bool> done_{false};
   std::atomic<bool> finished_{false};
-  std::thread thread_;
+  platform::Thread thread_;
 };
 
 // The difference stage of one picture: on the worker while the dictionary

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/png_file.h"
 
 namespace vrd::shell {
@@ -12,8 +13,8 @@ FrameRecorder::FrameRecorder(std::filesystem::path folder, std::uint32_t period_
     : folder_(std::move(folder)),
       period_ms_(period_ms == 0 ? 1 : period_ms),
       next_shot_ms_(start_ms) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  // A folder that cannot be made shows as frames that cannot be written.
+  platform::CreateFolders(folder_);
 }
 
 void FrameRecorder::OnPresent(const platform::FrameView& frame, std::uint32_t at_ms) {

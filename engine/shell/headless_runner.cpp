@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "engine/shell/message_loop.h"
 #include "engine/shell/state_dump.h"
 #include "engine/shell/tform1.h"
+#include "platform/file_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
 
@@ -131,9 +131,9 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
   }
 }
 
-int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path& program_folder,
+int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions& options,
+                       const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file) {
-  platform::HeadlessPlatform platform;
   platform::SettingsStore settings(settings_file);
   TForm1 form(platform, settings, program_folder);
   std::optional<FrameRecorder> recorder;
@@ -157,9 +157,7 @@ int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path
 
   int exit_code = 0;
   if (!options.dump_state.empty()) {
-    std::ofstream out(options.dump_state, std::ios::binary | std::ios::trunc);
-    out << DumpStateJson(form, platform.TickCount());
-    if (!out) {
+    if (!platform::WriteWholeFile(options.dump_state, DumpStateJson(form, platform.TickCount()))) {
       std::fprintf(stderr, "vrd: cannot write %s\n", options.dump_state.c_str());
       exit_code = 1;
     }

@@ -36,9 +36,10 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
                   const std::vector<std::pair<std::uint32_t, std::string>>& keys,
                   std::string& error);
 
-// The whole headless program: engine, run, dump and screenshot. Returns the
-// process exit code.
-int RunHeadlessProgram(const LaunchOptions& options, const std::filesystem::path& program_folder,
+// The whole headless program on `platform`: engine, run, dump and screenshot.
+// Returns the process exit code.
+int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions& options,
+                       const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file);
 
 }  // namespace vrd::shell

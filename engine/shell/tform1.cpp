@@ -1,13 +1,12 @@
 #include "engine/shell/tform1.h"
 
-#include <ctime>
-
 #include "engine/script/choices.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/script_loader.h"
 #include "engine/shell/messages.h"
 #include "engine/sound/music.h"
 #include "engine/text/message_window.h"
+#include "platform/file_io.h"
 #include "platform/text_codec.h"
 
 namespace vrd {
@@ -46,13 +45,12 @@ void TForm1::FormCreate() {
 
 void TForm1::InitEngine() {
   // The pixel routines pick their processor paths themselves.
-  random.Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  random.Seed(platform.RandomSeed());
   values.table.ClearSystemValues();
   // Archives and data files are resolved against the program folder rather
   // than by changing the process's current folder.
   flags.sound_output_present = platform.HasSoundOutput();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(program_folder / archive::kScenarioArchive, ec)) {
+  if (!platform::IsRegularFile(program_folder / archive::kScenarioArchive)) {
     MessageBoxUtf8(shell::kNoGameDataText, shell::kNoGameDataCaption, MessageButtons::Ok,
                    MessageIcon::Stop);
     flags.fatal_stop = 1;

@@ -2,13 +2,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
-#include "engine/shell/launch_options.h"
+namespace vrd::platform {
+class Platform;
+}
 
 namespace vrd::shell {
 
-// Returns the process exit code; 1 when no window can be opened.
-int RunWindowedProgram(const LaunchOptions& options, const std::filesystem::path& program_folder,
-                       const std::filesystem::path& settings_file);
+// Plays in the window of `platform` until it closes; returns the process exit
+// code. `on_first_frame` runs once the first frame is on the window.
+int RunWindowedProgram(platform::Platform& platform, const std::filesystem::path& program_folder,
+                       const std::filesystem::path& settings_file,
+                       const std::function<void()>& on_first_frame);
 
 }  // namespace vrd::shell

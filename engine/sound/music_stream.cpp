@@ -8,19 +8,13 @@
 namespace vrd::sound {
 
 std::unique_ptr<FileMusicSource> FileMusicSource::Open(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (file == nullptr) return nullptr;
-  return std::unique_ptr<FileMusicSource>(new FileMusicSource(file));
-}
-
-FileMusicSource::~FileMusicSource() {
-  std::fclose(file_);
+  auto file = platform::FileReader::Open(path);
+  if (!file) return nullptr;
+  return std::unique_ptr<FileMusicSource>(new FileMusicSource(std::move(*file)));
 }
 
 std::size_t FileMusicSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
-  if (position > static_cast<std::uint64_t>(INT64_MAX)) return 0;
-  if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return 0;
-  return std::fread(destination.data(), 1, destination.size(), file_);
+  return file_.ReadAt(position, destination);
 }
 
 std::size_t MemoryMusicSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {

@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "platform/file_io.h"
 
 namespace vrd::sound {
 
@@ -33,14 +34,11 @@ class FileMusicSource final : public MusicSource {
  public:
   // nullptr when the file cannot be opened.
   static std::unique_ptr<FileMusicSource> Open(const std::filesystem::path& path);
-  ~FileMusicSource() override;
-  FileMusicSource(const FileMusicSource&) = delete;
-  FileMusicSource& operator=(const FileMusicSource&) = delete;
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) override;
 
  private:
-  explicit FileMusicSource(std::FILE* file) : file_(file) {}
-  std::FILE* file_;
+  explicit FileMusicSource(platform::FileReader file) : file_(std::move(file)) {}
+  platform::FileReader file_;
 };
 
 // Bytes held in memory (tests, benchmarks, embedded streams).

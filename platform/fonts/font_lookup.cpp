@@ -116,10 +116,14 @@ std::vector<FontFile> FaceFileCandidates(std::string_view cp932_name) {
   if (Pattern match = BestMatch(fallback); match && HasFamily(match.get(), fallback)) {
     AddUnique(files, FileOf(match.get()));
   }
-  if (Pattern match = BestMatch(""); match && CoversJapanese(match.get())) {
-    AddUnique(files, FileOf(match.get()));
-  }
+  AddUnique(files, BestJapaneseFace());
   return files;
+}
+
+std::optional<FontFile> BestJapaneseFace() {
+  Pattern match = BestMatch("");
+  if (!match || !CoversJapanese(match.get())) return std::nullopt;
+  return FileOf(match.get());
 }
 
 std::vector<std::string> ListJapaneseFaces() {

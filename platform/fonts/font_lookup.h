@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ struct FontFile {
 // else IPAMincho, else whatever fontconfig offers for Japanese. Empty when no
 // Japanese font is installed.
 std::vector<FontFile> FaceFileCandidates(std::string_view cp932_name);
+
+// fontconfig's best scalable face for Japanese text, whatever its family;
+// nullopt when no installed face covers Japanese.
+std::optional<FontFile> BestJapaneseFace();
 
 // The installed scalable faces that cover Japanese, each by its family name in
 // the Japanese locale where it has one (CP932), sorted, without repeats.

@@ -48,6 +48,9 @@ class HeadlessPlatform : public Platform {
   std::uint32_t TickCount() override { return now_ms_; }
   void Sleep(std::uint32_t ms) override { AdvanceTime(ms); }
   void AdvanceTime(std::uint32_t ms);
+  // The same seed on every run, so a headless run plays the same way each time.
+  std::uint32_t RandomSeed() override { return kHeadlessRandomSeed; }
+  static constexpr std::uint32_t kHeadlessRandomSeed = 1;
 
   // Input: events are dispatched by the first ProcessMessages at or after their time.
   void Schedule(const ScriptedEvent& event);

@@ -1,38 +1,22 @@
 #include "platform/sdl/japanese_font.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <system_error>
+
+#include "platform/file_io.h"
+#include "platform/fonts/font_lookup.h"
 
 namespace vrd::platform {
 namespace {
 
-bool IsReadableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
-
 std::optional<std::filesystem::path> AskFontconfig() {
-  struct PipeCloser {
-    void operator()(std::FILE* pipe) const { ::pclose(pipe); }
-  };
-  std::unique_ptr<std::FILE, PipeCloser> pipe(
-      ::popen("fc-match -f '%{file}' ':lang=ja:style=Regular' 2>/dev/null", "r"));
-  if (!pipe) return std::nullopt;
-  std::string output;
-  char buffer[512];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-    output.append(buffer, count);
-  if (output.empty()) return std::nullopt;
-  std::filesystem::path path(output);
+  const std::optional<fonts::FontFile> face = fonts::BestJapaneseFace();
+  if (!face) return std::nullopt;
   // ImGui's rasteriser reads TrueType outlines only; fontconfig may well offer
   // a bitmap or CFF font when no IPA font is installed.
-  const std::string extension = path.extension().string();
+  const std::string extension = face->path.extension().string();
   if (extension != ".ttf" && extension != ".ttc" && extension != ".TTF") return std::nullopt;
-  if (!IsReadableFile(path)) return std::nullopt;
-  return path;
+  if (!IsRegularFile(face->path)) return std::nullopt;
+  return face->path;
 }
 
 }  // namespace
@@ -44,7 +28,7 @@ std::optional<std::filesystem::path> FindJapaneseFontFile() {
       "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf",
   };
   for (const char* known : kKnownPaths) {
-    if (IsReadableFile(known)) return std::filesystem::path(known);
+    if (IsRegularFile(known)) return std::filesystem::path(known);
   }
   return AskFontconfig();
 }

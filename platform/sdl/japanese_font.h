@@ -8,7 +8,8 @@
 namespace vrd::platform {
 
 // The IPA Gothic font at its usual Debian places, else whatever fontconfig
-// (`fc-match`) offers for Japanese; nullopt when neither yields a readable file.
+// offers for Japanese (fonts::BestJapaneseFace); nullopt when neither yields a
+// readable TrueType file.
 std::optional<std::filesystem::path> FindJapaneseFontFile();
 
 }  // namespace vrd::platform

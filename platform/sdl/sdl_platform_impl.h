@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,6 +62,7 @@ class SdlPlatform : public Platform {
 
   std::uint32_t TickCount() override { return SDL_GetTicks(); }
   void Sleep(std::uint32_t ms) override { SDL_Delay(ms); }
+  std::uint32_t RandomSeed() override { return static_cast<std::uint32_t>(std::time(nullptr)); }
   void Present(const FrameView& frame) override;
   void SetTitle(std::string_view title) override;
   MessageResult ShowMessageBox(std::string_view text, std::string_view caption,

@@ -1,15 +1,12 @@
 #include "platform/sdl/window_size_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/file_io.h"
+#include "platform/text_lines.h"
 
 namespace vrd::platform {
 namespace {
@@ -30,58 +27,25 @@ std::optional<int> ParseField(std::string_view line, std::string_view name) {
   return value;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string width_line;
-  std::string height_line;
-  if (!std::getline(in, width_line) || !std::getline(in, height_line)) return std::nullopt;
-  const std::optional<int> width = ParseField(width_line, "width");
-  const std::optional<int> height = ParseField(height_line, "height");
+  const std::optional<std::string> text = ReadTextFile(file);
+  if (!text) return std::nullopt;
+  const std::vector<std::string_view> lines = SplitLines(*text);
+  if (lines.size() < 2) return std::nullopt;
+  const std::optional<int> width = ParseField(lines[0], "width");
+  const std::optional<int> height = ParseField(lines[1], "height");
   if (!width || !height) return std::nullopt;
   return WindowSize{*width, *height};
 }
 
 bool SaveWindowSize(const std::filesystem::path& file, WindowSize size) {
-  std::error_code error;
-  const std::filesystem::path directory = file.parent_path();
-  if (!directory.empty()) std::filesystem::create_directories(directory, error);
-  if (error) return false;
-
-  std::filesystem::path temporary = file;
-  temporary += ".tmp." + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::ostringstream text;
-  text << "width=" << size.width << "\nheight=" << size.height << "\n";
-  const bool written = WriteAll(fd, text.str()) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself is only durable once the directory entry is on disk.
-  const std::filesystem::path sync_directory = directory.empty() ? "." : directory;
-  const int directory_fd = ::open(sync_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory_fd >= 0) {
-    ::fsync(directory_fd);
-    ::close(directory_fd);
-  }
-  return true;
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty() && !CreateFolders(folder)) return false;
+  const std::string text =
+      "width=" + std::to_string(size.width) + "\nheight=" + std::to_string(size.height) + "\n";
+  return ReplaceFile(file, text).ok();
 }
 
 }  // namespace vrd::platform

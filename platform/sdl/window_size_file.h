@@ -18,9 +18,9 @@ struct WindowSize {
 // sensibly have (below 64 or above 16384 pixels on either side).
 std::optional<WindowSize> LoadWindowSize(const std::filesystem::path& file);
 
-// Replaces the file atomically (temporary file in the same directory, fsync,
-// rename), creating the directory if needed, so a crash leaves the old size or
-// the new one, never a torn file. False on any failure.
+// Replaces the file atomically (see ReplaceFile), creating the directory if
+// needed, so a crash leaves the old size or the new one, never a torn file.
+// False on any failure.
 bool SaveWindowSize(const std::filesystem::path& file, WindowSize size);
 
 }  // namespace vrd::platform

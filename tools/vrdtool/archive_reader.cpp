@@ -1,10 +1,9 @@
 #include "tools/vrdtool/archive_reader.h"
 
-#include <fstream>
-
 #include "engine/archive/archive_set.h"
 #include "engine/archive/ascii.h"
 #include "engine/archive/bytes.h"
+#include "platform/file_io.h"
 #include "tools/vrdtool/entry_names.h"
 
 namespace vrd::tool {
@@ -20,18 +19,14 @@ Result<OpenedArchive> OpenArchive(const std::filesystem::path& path, archive::In
   const std::string where = path.string() + ": ";
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return Error{where + "is a directory"};
-  std::ifstream file(path, std::ios::binary);
+  const auto file = platform::FileReader::Open(path);
   if (!file) return Error{where + "cannot open the archive"};
-  file.seekg(0, std::ios::end);
-  const std::streamoff end = file.tellg();
-  if (end < 0) return Error{where + "cannot read the archive"};
-  const auto file_size = static_cast<std::uint64_t>(end);
-  file.seekg(0);
+  const std::uint64_t file_size = file->Size();
 
   const bool fixed = layout == archive::IndexLayout::Fixed;
   const std::size_t header = fixed ? 4 : 8;
   std::vector<std::uint8_t> bytes(header);
-  if (file_size < header || !file.read(reinterpret_cast<char*>(bytes.data()), header)) {
+  if (file_size < header || file->ReadAt(0, bytes) != header) {
     return Error{where + "too short for an archive header (" + std::to_string(file_size) +
                  " bytes)"};
   }
@@ -53,8 +48,7 @@ Result<OpenedArchive> OpenArchive(const std::filesystem::path& path, archive::In
                  std::to_string(file_size)};
   }
   bytes.resize(static_cast<std::size_t>(index_size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data() + header),
-                 static_cast<std::streamsize>(index_size - header))) {
+  if (file->ReadAt(header, std::span(bytes).subspan(header)) != index_size - header) {
     return Error{where + "cannot read the index"};
   }
 

@@ -1,68 +1,16 @@
 #include "tools/vrdtool/archive_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 #include "engine/archive/bytes.h"
+#include "platform/file_io.h"
 
 namespace vrd::tool {
 namespace {
 
 std::string Quoted(std::string_view name) {
   return "\"" + std::string(name) + "\"";
-}
-
-// Removes the temporary file unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::filesystem::path& target) {
-    path_ = target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX");
-    fd_ = mkstemp(path_.data());
-    created_ = fd_ >= 0;
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) close(fd_);
-    if (created_ && !renamed_) unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  bool ok() const { return created_; }
-  int fd() const { return fd_; }
-  const std::string& path() const { return path_; }
-
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-  void MarkRenamed() { renamed_ = true; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool created_ = false;
-  bool renamed_ = false;
-};
-
-// mkstemp creates files only the owner may read; an archive gets the mode the
-// file it replaces had, or the usual mode for new files.
-mode_t ModeForTarget(const std::filesystem::path& target) {
-  struct stat existing {};
-  if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-Error SystemError(const std::string& what, const std::filesystem::path& path) {
-  return Error{what + " " + path.string() + ": " + std::strerror(errno)};
 }
 
 }  // namespace
@@ -130,23 +78,9 @@ Result<std::vector<std::uint8_t>> BuildArchive(std::span<const PackEntry> entrie
 
 Status WriteFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes) {
-  TemporaryFile temporary(target);
-  if (!temporary.ok()) return SystemError("cannot create a temporary file for", target);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(temporary.fd(), bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return SystemError("cannot write", temporary.path());
-    written += static_cast<std::size_t>(n);
+  if (const platform::FileStatus replaced = platform::ReplaceFile(target, bytes); !replaced) {
+    return Error{target.string() + ": " + replaced.Message()};
   }
-  if (fchmod(temporary.fd(), ModeForTarget(target)) != 0 || fsync(temporary.fd()) != 0) {
-    return SystemError("cannot finish writing", temporary.path());
-  }
-  if (!temporary.Close()) return SystemError("cannot close", temporary.path());
-  if (std::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    return SystemError("cannot replace", target);
-  }
-  temporary.MarkRenamed();
   return Ok();
 }
 

@@ -32,9 +32,8 @@ Result<std::vector<std::uint8_t>> BuildArchive(std::span<const PackEntry> entrie
                                                archive::IndexLayout layout,
                                                std::optional<int> name_width = std::nullopt);
 
-// Writes `bytes` to a temporary file next to `target` and renames it over
-// `target` only once every byte is on disk, so a failure leaves whatever was
-// at `target` untouched.
+// Replaces `target` with `bytes` atomically (platform::ReplaceFile), so a
+// failure leaves whatever was at `target` untouched.
 Status WriteFileAtomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 

@@ -1,26 +1,14 @@
 #include "tools/vrdtool/png_file.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <string>
 
 #include "engine/picture/picture_decoder.h"
+#include "platform/png_file.h"
+#include "platform/png_image_state.h"
 
 namespace vrd::tool {
 namespace {
-
-// png_image holds libpng's state between the calls; png_image_free releases
-// it whatever happened (it is a no-op on a finished or failed image).
-class PngImageState {
- public:
-  PngImageState() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImageState() { png_image_free(&image); }
-  PngImageState(const PngImageState&) = delete;
-  PngImageState& operator=(const PngImageState&) = delete;
-
-  png_image image{};
-};
 
 std::string Failure(std::string_view label, const png_image& image) {
   return std::string(label) + ": not a usable PNG: " + image.message;
@@ -29,7 +17,7 @@ std::string Failure(std::string_view label, const png_image& image) {
 }  // namespace
 
 Result<PngImage> ReadPng(std::span<const std::uint8_t> contents, std::string_view label) {
-  PngImageState state;
+  platform::PngImageState state;
   png_image& image = state.image;
   if (!png_image_begin_read_from_memory(&image, contents.data(), contents.size())) {
     return Error{Failure(label, image)};
@@ -64,23 +52,11 @@ Result<PngImage> ReadPng(std::span<const std::uint8_t> contents, std::string_vie
 }
 
 Result<std::vector<std::uint8_t>> WritePng(const render::Picture& picture, std::string_view label) {
-  PngImageState state;
-  png_image& image = state.image;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_BGR;
-  png_alloc_size_t size = 0;
-  const auto stride = static_cast<png_int_32>(picture.stride());
-  if (!png_image_write_get_memory_size(image, size, 0, picture.pixels.data(), stride, nullptr)) {
-    return Error{std::string(label) + ": cannot write a PNG: " + image.message};
-  }
-  std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), stride,
-                                 nullptr)) {
-    return Error{std::string(label) + ": cannot write a PNG: " + image.message};
-  }
-  bytes.resize(size);
-  return bytes;
+  platform::EncodedPng png =
+      platform::EncodePng({picture.pixels.data(), picture.width, picture.height, picture.stride(),
+                           platform::PngLayout::Bgr});
+  if (!png.ok()) return Error{std::string(label) + ": cannot write a PNG: " + png.error};
+  return std::move(png.bytes);
 }
 
 }  // namespace vrd::tool

@@ -1,0 +1,80 @@
+// Program entry of the game. The engine plays on whichever machine interface
+// it is handed; choosing it (the window or the virtual clock) happens here.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "engine/shell/headless_runner.h"
+#include "engine/shell/launch_options.h"
+#include "engine/shell/windowed_runner.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/instance_lock.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+
+#ifdef VRD_HAVE_SDL
+#include "platform/sdl/sdl_platform.h"
+#endif
+
+namespace {
+
+int RunInWindow(const vrd::shell::LaunchOptions& options,
+                const std::filesystem::path& program_folder,
+                const std::filesystem::path& settings_file) {
+  using namespace vrd;
+#ifdef VRD_HAVE_SDL
+  // Wall-clock time on purpose: this reports what the player waits for.
+  const auto started = std::chrono::steady_clock::now();
+  platform::SdlPlatformOptions window_options;
+  window_options.integer_scaling = options.integer_scaling;
+  window_options.window_state_file = settings_file.parent_path() / "window.ini";
+  auto platform = platform::CreateSdlPlatform(window_options);
+  if (!platform) {
+    std::fprintf(stderr, "vrd: cannot open a window (try --headless)\n");
+    return 1;
+  }
+  return shell::RunWindowedProgram(*platform, program_folder, settings_file, [&] {
+    if (!options.report_startup) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    std::fprintf(stderr, "vrd: first frame after %lld ms\n",
+                 static_cast<long long>(elapsed.count()));
+  });
+#else
+  std::fprintf(stderr, "vrd: built without a window; run with --headless\n");
+  return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vrd;
+  std::string error;
+  const auto options = shell::ParseLaunchOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "vrd: %s\n%s", error.c_str(), shell::kUsage);
+    return 2;
+  }
+  // Only one copy plays at a time; a second one leaves at once and shows nothing.
+  auto instance = platform::InstanceLock::Acquire("VRD_ENGINE");
+  if (!instance) return 1;
+
+  std::error_code ec;
+  const std::filesystem::path program_folder =
+      options->game_dir.empty() ? platform::ExecutableFolder()
+                                : std::filesystem::absolute(options->game_dir, ec);
+  const std::filesystem::path settings_file =
+      options->config_file.empty() ? platform::SettingsStore::DefaultPath() : options->config_file;
+  try {
+    if (options->headless) {
+      platform::HeadlessPlatform platform;
+      return shell::RunHeadlessProgram(platform, *options, program_folder, settings_file);
+    }
+    return RunInWindow(*options, program_folder, settings_file);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vrd: %s\n", failure.what());
+    return 0;
+  }
+}
