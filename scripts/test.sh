@@ -23,6 +23,10 @@ step "tests"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
 step "demo playthroughs"
+# Only one copy of the engine runs at a time per lock folder; the playthroughs take their own
+# so a game being played meanwhile (or another checkout's tests) does not turn them away.
+mkdir -p -m 700 build-test/run
+export XDG_RUNTIME_DIR="$PWD/build-test/run"
 # The demo game must pack and play through headless without getting stuck.
 build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
