@@ -18,6 +18,18 @@ png_uint_32 FormatOf(PngLayout layout) {
   return PNG_FORMAT_BGR;
 }
 
+// libpng's simplified reader keeps its state in the png_image; png_image_free
+// releases it whatever happened (it does nothing on a finished or failed image).
+class PngReadState {
+ public:
+  PngReadState() { image.version = PNG_IMAGE_VERSION; }
+  ~PngReadState() { png_image_free(&image); }
+  PngReadState(const PngReadState&) = delete;
+  PngReadState& operator=(const PngReadState&) = delete;
+
+  png_image image{};
+};
+
 }  // namespace
 
 EncodedPng EncodePng(const PngPixels& picture, PngCompression compression) {
@@ -56,6 +68,24 @@ bool WritePng(const std::filesystem::path& path, const FrameView& frame) {
   const EncodedPng png =
       EncodePng({frame.pixels, frame.width, frame.height, frame.stride, PngLayout::Bgr});
   return png.ok() && WriteWholeFile(path, png.bytes).ok();
+}
+
+std::optional<PngPicture> ReadPng(const std::filesystem::path& path) {
+  PngReadState state;
+  png_image& image = state.image;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  // Linear (16-bit) samples would be rounded and alpha composed onto a
+  // background; neither gives back the pixels that were written.
+  if ((image.format & (PNG_FORMAT_FLAG_LINEAR | PNG_FORMAT_FLAG_ALPHA)) != 0) return std::nullopt;
+  image.format = PNG_FORMAT_BGR;
+  PngPicture picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+    return std::nullopt;
+  }
+  return picture;
 }
 
 }  // namespace vrd::platform

@@ -1,11 +1,12 @@
-// Writing pictures as PNG files: screenshots and captured frames, the
-// authoring tool's extracted pictures, the demo's generated art. The one
-// encoder all of them use.
+// Writing pictures as PNG files (screenshots and captured frames, the
+// authoring tool's extracted pictures, the demo's generated art: the one
+// encoder all of them use) and reading them back (the tests' expected frames).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,21 @@ EncodedPng EncodePng(const PngPixels& picture,
 
 // Writes the 24-bit BGR frame as an RGB PNG. False when the file cannot be written.
 bool WritePng(const std::filesystem::path& path, const FrameView& frame);
+
+// A picture read from a PNG file: 24-bit BGR, rows from the top without padding.
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  FrameView View() const {
+    return {pixels.data(), width, height, static_cast<std::size_t>(width) * 3};
+  }
+};
+
+// Reads an 8-bit PNG without alpha (RGB, grey or palette) as BGR, the pixels
+// exactly as stored. Nothing when the file is missing, unreadable, has alpha or
+// 16-bit samples: those could only be read by rounding or composing.
+std::optional<PngPicture> ReadPng(const std::filesystem::path& path);
 
 }  // namespace vrd::platform

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with warnings as errors under
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then builds
-# the fuzz targets with clang and gives each a short smoke run.
+# the fuzz targets with clang and gives each a short smoke run. Each step prints the
+# time it starts at, so a step that grows slow shows in the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+step() { echo "== ${SECONDS}s: $*"; }
 
 scripts/install-deps.sh
 
@@ -14,10 +16,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests never open a real window or sound device.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
+step "sanitizer build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD_SANITIZE=ON
 cmake --build build-test -j "$jobs"
+step "tests"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
+step "demo playthroughs"
+# Only one copy of the engine runs at a time per lock folder; the playthroughs take their own
+# so a game being played meanwhile (or another checkout's tests) does not turn them away.
+mkdir -p -m 700 build-test/run
+export XDG_RUNTIME_DIR="$PWD/build-test/run"
 # The demo game must pack and play through headless without getting stuck.
 build-test/app/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
@@ -28,7 +37,10 @@ build-test/app/vrd --headless --game-dir build-test/demo/game \
   --dump-state build-test/demo-state-2.json
 echo "demo played through headless"
 
+step "fuzz build"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j "$jobs"
-scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-15}"
+step "fuzz smoke runs"
+scripts/fuzz-smoke.sh build-fuzz "${FUZZ_SECONDS:-15}" "$jobs"
+step "done"

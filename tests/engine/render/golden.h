@@ -1,67 +1,66 @@
-// Golden frames: a frame is compared with the hash recorded for its name in
-// tests/engine/render/golden_frames.txt. On a mismatch the actual frame is
-// written as NAME.actual.png in the test's working folder so it can be looked
-// at; with VRD_REBASELINE=1 the file of hashes is rewritten instead.
+// Golden frames: a frame is compared pixel for pixel with tests/golden/NAME.png.
+// On a mismatch the actual frame is written as NAME.actual.png in the test's
+// working folder, to be looked at beside the expected one. With
+// VRD_REBASELINE=1 the expected file is written from the frame instead.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/render/picture.h"
 #include "platform/png_file.h"
 
 namespace vrd::testing {
 
-inline std::string FrameHash(const render::Picture& frame) {
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over size and pixels
-  auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
-  for (int shift = 0; shift < 32; shift += 8) {
-    mix(static_cast<std::uint8_t>(frame.width >> shift));
-    mix(static_cast<std::uint8_t>(frame.height >> shift));
+inline std::filesystem::path GoldenFramePath(const std::string& name) {
+  return std::filesystem::path(VRD_SOURCE_DIR) / "tests/golden" / (name + ".png");
+}
+
+inline bool RebaseliningGoldenFrames() {
+  const char* rebaseline = std::getenv("VRD_REBASELINE");
+  return rebaseline != nullptr && std::string_view(rebaseline) == "1";
+}
+
+// Where the frames part: how many pixels differ and the first one (in reading order).
+inline std::string DescribeDifference(const platform::PngPicture& expected,
+                                      const render::Picture& actual) {
+  if (expected.width != actual.width || expected.height != actual.height) {
+    return "it is " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+           ", expected " + std::to_string(expected.width) + "x" + std::to_string(expected.height);
   }
-  for (std::uint8_t byte : frame.pixels) mix(byte);
-  std::ostringstream text;
-  text << std::hex << hash;
-  return text.str();
-}
-
-inline std::filesystem::path GoldenFile() {
-  return std::filesystem::path(VRD_SOURCE_DIR) / "tests/engine/render/golden_frames.txt";
-}
-
-inline std::map<std::string, std::string> ReadGoldenHashes() {
-  std::map<std::string, std::string> hashes;
-  std::ifstream in(GoldenFile());
-  std::string name, hash;
-  while (in >> name >> hash) hashes[name] = hash;
-  return hashes;
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < actual.pixels.size(); i += 3) {
+    if (!std::equal(&actual.pixels[i], &actual.pixels[i] + 3, &expected.pixels[i])) {
+      if (differing++ == 0) first = i / 3;
+    }
+  }
+  const auto width = static_cast<std::size_t>(actual.width);
+  return std::to_string(differing) + " pixels differ, the first at (" +
+         std::to_string(first % width) + ", " + std::to_string(first / width) + ")";
 }
 
 inline void ExpectGoldenFrame(const std::string& name, const render::Picture& frame) {
-  const std::string actual = FrameHash(frame);
-  auto hashes = ReadGoldenHashes();
-  const char* rebaseline = std::getenv("VRD_REBASELINE");
-  if (rebaseline != nullptr && std::string(rebaseline) == "1") {
-    hashes[name] = actual;
-    std::ofstream out(GoldenFile(), std::ios::trunc);
-    for (const auto& [key, value] : hashes) out << key << ' ' << value << '\n';
+  const std::filesystem::path golden = GoldenFramePath(name);
+  if (RebaseliningGoldenFrames()) {
+    EXPECT_TRUE(platform::WritePng(golden, frame.View())) << "cannot write " << golden;
     return;
   }
-  const auto expected = hashes.find(name);
-  if (expected != hashes.end() && expected->second == actual) return;
+  const auto expected = platform::ReadPng(golden);
+  if (expected && expected->width == frame.width && expected->height == frame.height &&
+      expected->pixels == frame.pixels) {
+    return;
+  }
   const std::filesystem::path written = name + ".actual.png";
   platform::WritePng(written, frame.View());
-  ADD_FAILURE() << "frame " << name << " hashes to " << actual << ", expected "
-                << (expected == hashes.end() ? "(none recorded)" : expected->second)
+  ADD_FAILURE() << "frame " << name << " differs from " << golden << ": "
+                << (expected ? DescribeDifference(*expected, frame) : "that file cannot be read")
                 << "; the frame is in " << std::filesystem::absolute(written)
-                << " (VRD_REBASELINE=1 records the new hash)";
+                << " (VRD_REBASELINE=1 makes it the expected frame)";
 }
 
 }  // namespace vrd::testing

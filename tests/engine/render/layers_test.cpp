@@ -190,7 +190,7 @@ TEST(LayersTest, PaceFrameAndWaitUntilKeepTheirPeriods) {
   EXPECT_EQ(platform.TickCount(), before + 25);
 }
 
-// Scenes composed from generated pictures; their frames are compared by hash
+// Scenes composed from generated pictures; their frames are compared with expected pictures
 // (see golden.h for how to look at a mismatch and how to take a new baseline).
 TEST(LayersTest, GoldenScenes) {
   auto gradient = [](int width, int height, int seed) {
