@@ -18,6 +18,9 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD
 cmake --build build-test -j "$jobs"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
+# The demo's scripts must lint clean: nothing they name is missing, no text is lost.
+build-test/tools/vrdtool/vrdtool lint build-test/demo/game
+
 # The demo game must pack and play through headless without getting stuck.
 build-test/engine/shell/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
