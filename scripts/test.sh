@@ -22,6 +22,10 @@ cmake --build build-test -j "$jobs"
 step "tests"
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
+# The demo's scripts must lint clean: nothing they name is missing, no text is lost.
+step "lint"
+build-test/tools/vrdtool/vrdtool lint build-test/demo/game
+
 step "demo playthroughs"
 # Only one copy of the engine runs at a time per lock folder; the playthroughs take their own
 # so a game being played meanwhile (or another checkout's tests) does not turn them away.

@@ -32,6 +32,10 @@ std::string Numbered(const char* pattern, int number) {
 
 }  // namespace
 
+std::array<const ArchiveIndex*, 4> PictureSearchOrder(const ArchiveSet& set) {
+  return {&set.jpeg_pictures, &set.pictures[2], &set.pictures[1], &set.pictures[0]};
+}
+
 void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_folder) {
   set.scenario = ReadIndexFile(program_folder / kScenarioArchive, IndexLayout::Fixed);
   set.scenario_override =

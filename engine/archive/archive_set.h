@@ -26,6 +26,12 @@ struct ArchiveSet {
 inline constexpr const char* kScenarioArchive = "mg_data.vrd";
 inline constexpr const char* kScenarioOverrideArchive = "mg_data2.vrd";
 
+// The indexes a picture name is looked up in, in order: the JPEG archive, then
+// picture volumes 3, 2 and 1. The first index holding the name decides, so a
+// JPEG hides a compressed picture of the same name and a later volume an
+// earlier one.
+std::array<const ArchiveIndex*, 4> PictureSearchOrder(const ArchiveSet& set);
+
 // Reads the two scenario indexes from the program folder.
 void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_folder);
 

@@ -17,24 +17,12 @@ std::optional<render::Picture> DecodeCompressed(std::span<const std::uint8_t> en
 }  // namespace
 
 bool LoadPicture(const ArchiveSet& archives, std::string_view name, render::Picture& target) {
-  struct Source {
-    const ArchiveIndex& index;
-    std::optional<render::Picture> (*decode)(std::span<const std::uint8_t>);
-  };
-  // A JPEG hides a compressed picture of the same name; a later volume hides
-  // an earlier one.
-  const Source sources[] = {
-      {archives.jpeg_pictures, [](std::span<const std::uint8_t> data) { return DecodeJpeg(data); }},
-      {archives.pictures[2], DecodeCompressed},
-      {archives.pictures[1], DecodeCompressed},
-      {archives.pictures[0], DecodeCompressed},
-  };
-  for (const Source& source : sources) {
-    const int entry = FindEntry(source.index, name);
+  for (const ArchiveIndex* index : PictureSearchOrder(archives)) {
+    const int entry = FindEntry(*index, name);
     if (entry < 0) continue;
-    const auto data = ReadEntry(source.index, entry, kMaxPictureEntryBytes);
+    const auto data = ReadEntry(*index, entry, kMaxPictureEntryBytes);
     if (!data) return false;
-    auto picture = source.decode(*data);
+    auto picture = index == &archives.jpeg_pictures ? DecodeJpeg(*data) : DecodeCompressed(*data);
     if (!picture) return false;
     target = std::move(*picture);
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/archive/ascii.h"
 #include "engine/picture/picture_loader.h"
@@ -14,13 +15,35 @@
 namespace vrd::render {
 namespace {
 
-enum class Slot { None, Left, Right };
+void RecordName(TForm1& form, int field, std::string_view name) {
+  form.screen.current_picture_names[static_cast<std::size_t>(field)] =
+      std::string(name.substr(0, kRecordedNameLength));
+}
 
-struct PictureArguments {
-  std::string name;
-  int transition = -1;
-  Slot slot = Slot::None;
-};
+void MirrorRows(Picture& picture) {
+  for (int y = 0; y < picture.height; ++y) {
+    std::uint8_t* row = picture.Row(y);
+    for (int left = 0, right = picture.width - 1; left < right; ++left, --right) {
+      std::swap_ranges(row + left * 3, row + left * 3 + 3, row + right * 3);
+    }
+  }
+}
+
+// Loads a slot picture and, when it was found, its mask (whose own result
+// does not matter: a missing mask leaves the previous one in place).
+bool LoadSlotPicture(TForm1& form, std::string_view name, Picture& layer, Picture& mask) {
+  if (!archive::LoadPicture(form.archives, name, layer)) return false;
+  archive::LoadPicture(form.archives, MaskName(name), mask);
+  return true;
+}
+
+}  // namespace
+
+std::string MaskName(std::string_view name) {
+  std::string mask(name);
+  if (!mask.empty()) mask[0] = 'M';
+  return mask;
+}
 
 // "Bchr01 L 5", "Bchr01,5,L" and "Bchr01 5L" all name picture Bchr01, the
 // left slot and transition 5.
@@ -51,36 +74,22 @@ PictureArguments ParsePictureArguments(std::string_view text) {
   return parsed;
 }
 
-void RecordName(TForm1& form, int field, std::string_view name) {
-  form.screen.current_picture_names[static_cast<std::size_t>(field)] =
-      std::string(name.substr(0, kRecordedNameLength));
-}
-
-void MirrorRows(Picture& picture) {
-  for (int y = 0; y < picture.height; ++y) {
-    std::uint8_t* row = picture.Row(y);
-    for (int left = 0, right = picture.width - 1; left < right; ++left, --right) {
-      std::swap_ranges(row + left * 3, row + left * 3 + 3, row + right * 3);
+std::vector<std::string> PicturesLoadedBy(std::string_view arguments) {
+  PictureArguments parsed = ParsePictureArguments(arguments);
+  if (parsed.name.empty()) return {};
+  switch (parsed.name.front()) {
+    case 'A':
+    case 'a':
+      return {std::move(parsed.name)};
+    case 'B':
+    case 'b': {
+      std::string mask = MaskName(parsed.name);
+      return {std::move(parsed.name), std::move(mask)};
     }
+    default:
+      return {};
   }
 }
-
-// The mask of a slot picture has the picture's name with M in front.
-std::string MaskName(std::string_view name) {
-  std::string mask(name);
-  if (!mask.empty()) mask[0] = 'M';
-  return mask;
-}
-
-// Loads a slot picture and, when it was found, its mask (whose own result
-// does not matter: a missing mask leaves the previous one in place).
-bool LoadSlotPicture(TForm1& form, std::string_view name, Picture& layer, Picture& mask) {
-  if (!archive::LoadPicture(form.archives, name, layer)) return false;
-  archive::LoadPicture(form.archives, MaskName(name), mask);
-  return true;
-}
-
-}  // namespace
 
 int SolidColourLevel(char c) {
   if (c >= '0' && c <= '9') return 16 * (c - '0');

@@ -2,7 +2,9 @@
 // change them.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vrd {
 class TForm1;
@@ -20,6 +22,24 @@ inline constexpr int kNameBackground = 0;
 inline constexpr int kNameCentreOrLeft = 1;
 inline constexpr int kNameRight = 2;
 inline constexpr std::size_t kRecordedNameLength = 29;
+
+enum class Slot { None, Left, Right };
+
+// A picture command's text: the name up to a blank, "," or "]", then within
+// the first 64 bytes a transition number and a slot letter in any order.
+struct PictureArguments {
+  std::string name;
+  int transition = -1;
+  Slot slot = Slot::None;
+};
+PictureArguments ParsePictureArguments(std::string_view text);
+
+// The mask of a slot picture has the picture's name with M in front.
+std::string MaskName(std::string_view name);
+
+// The pictures a picture command loads: a background, or a slot picture and
+// its mask; none for a solid colour or a name of another kind.
+std::vector<std::string> PicturesLoadedBy(std::string_view arguments);
 
 // Background into the composite, then the slot pictures the layer flags show.
 void ComposeLayers(TForm1& form);

@@ -84,19 +84,36 @@ void CommandClrb(TForm1& form, std::string_view arguments) {
   ClearSlots(form, arguments);
 }
 
+std::vector<std::string_view> PartsSheetNames(std::string_view arguments) {
+  const std::size_t comma = arguments.find(',');
+  if (comma == std::string_view::npos) return {arguments};
+  return {arguments.substr(0, comma), arguments.substr(comma + 1)};
+}
+
+std::string_view DirectPictureName(std::string_view arguments) {
+  return SplitFields(arguments, 4)[0].substr(0, 32);
+}
+
+std::vector<std::string> PtsetExpressions(std::string_view arguments) {
+  std::string text = AsciiUpper(arguments);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  std::vector<std::string> expressions;
+  for (const std::string_view field : SplitFields(text, 6)) expressions.emplace_back(field);
+  return expressions;
+}
+
 void CommandPartsLoad(TForm1& form, std::string_view arguments) {
   Screen& screen = form.screen;
-  const std::size_t comma = arguments.find(',');
-  if (comma == std::string_view::npos) {
-    archive::LoadPicture(form.archives, arguments, screen.parts_sheet);
+  const std::vector<std::string_view> names = PartsSheetNames(arguments);
+  archive::LoadPicture(form.archives, names[0], screen.parts_sheet);
+  if (names.size() == 1) {
     form.values.table.S(sys::kSecondPartsSheet) = 0;
     return;
   }
-  archive::LoadPicture(form.archives, arguments.substr(0, comma), screen.parts_sheet);
   // The second sheet lives in the work buffer, which transitions use at full
   // screen size: it is loaded aside and copied in, clipped to the screen.
   Picture second;
-  if (archive::LoadPicture(form.archives, arguments.substr(comma + 1), second)) {
+  if (archive::LoadPicture(form.archives, names[1], second)) {
     Picture& work = screen.work_buffer;
     std::fill(work.pixels.begin(), work.pixels.end(), 0);
     const int rows = std::min(second.height, work.height);
@@ -107,9 +124,7 @@ void CommandPartsLoad(TForm1& form, std::string_view arguments) {
 }
 
 void CommandPtset(TForm1& form, std::string_view arguments) {
-  std::string text = AsciiUpper(arguments);
-  std::replace(text.begin(), text.end(), '\t', ' ');
-  const auto fields = SplitFields(text, 6);
+  const std::vector<std::string> fields = PtsetExpressions(arguments);
   int numbers[6] = {};
   for (std::size_t i = 0; i < fields.size() && i < 6; ++i) {
     numbers[i] = script::EvalExpr(form, fields[i]);
@@ -123,7 +138,7 @@ void CommandDirect(TForm1& form, std::string_view arguments) {
   const std::uint32_t start = form.platform.TickCount();
   form.script.running = 0;
   const auto fields = SplitFields(arguments, 4);
-  const std::string_view name = fields[0].substr(0, 32);
+  const std::string_view name = DirectPictureName(arguments);
   auto number = [&](std::size_t i) {
     return i < fields.size() ? script::ParseCommandNumber(fields[i]) : 0;
   };

@@ -3,13 +3,23 @@
 // line's text from the command's argument offset.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vrd {
 class TForm1;
 }
 
 namespace vrd::render {
+
+// The pictures "partsload " loads: one name, or two separated by ",".
+std::vector<std::string_view> PartsSheetNames(std::string_view arguments);
+// The picture "direct " draws: its text up to the first "," (at most 32 bytes).
+std::string_view DirectPictureName(std::string_view arguments);
+// The six comma-separated expressions of "ptset ", upper-cased, tabs made
+// blanks, as the command evaluates them.
+std::vector<std::string> PtsetExpressions(std::string_view arguments);
 
 void CommandGra(TForm1& form, std::string_view arguments);
 void CommandGrb(TForm1& form, std::string_view arguments);

@@ -13,12 +13,11 @@
 namespace vrd::script {
 namespace {
 
-// Where "call " and "chain " split their argument: the script name, and the
-// label after a ":" when there is one.
-struct CallTarget {
-  std::string_view name;
-  std::string_view label;
-};
+std::string CapName(std::string_view name) {
+  return std::string(name.substr(0, kScriptNameCapacity - 1));
+}
+
+}  // namespace
 
 CallTarget SplitScriptTarget(std::string_view argument) {
   // The separator is looked for up to offset 100 of the line.
@@ -30,25 +29,23 @@ CallTarget SplitScriptTarget(std::string_view argument) {
   return {argument, {}};
 }
 
-std::string CapName(std::string_view name) {
-  return std::string(name.substr(0, kScriptNameCapacity - 1));
-}
-
-// The condition text of an alternative line that continues with "(".
 std::string_view ConditionAt(std::string_view text) {
   const std::size_t close = text.find(')');
   return close == std::string_view::npos ? text : text.substr(0, close + 1);
 }
 
-}  // namespace
+std::optional<std::string_view> IfLineRest(std::string_view line) {
+  const std::size_t close = line.substr(0, std::min<std::size_t>(line.size(), 200)).find(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  return TrimLeadingBlanks(line.substr(close + 1));
+}
 
 StepResult CommandIf(TForm1& form, std::string_view arguments) {
   ScriptState& state = form.script;
   if (!EvalCondition(form, arguments)) return StepResult::kEndStep;
-  const std::string_view line = state.Line();
-  const std::size_t close = line.substr(0, std::min<std::size_t>(line.size(), 200)).find(')');
-  if (close == std::string_view::npos) return StepResult::kEndStep;
-  const std::string_view rest = TrimLeadingBlanks(line.substr(close + 1));
+  const std::optional<std::string_view> after_condition = IfLineRest(state.Line());
+  if (!after_condition) return StepResult::kEndStep;
+  const std::string_view rest = *after_condition;
   if (!rest.empty() && (rest.front() == '*' || rest.front() == '@' || rest.front() == '!')) {
     // The rest becomes the line and is dispatched again in the same step. It
     // is shorter than the line it came from, so it fits.

@@ -1,5 +1,6 @@
 #include "engine/script/expression.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -274,47 +275,134 @@ void StoreFlag(auto& flags, int index, std::int32_t value) {
   if (value == 0) flags.Clear(index);
 }
 
-// One statement: kind letter, index digits, "=", expression.
-void RunStatement(const ExpressionContext& context, std::string_view statement) {
-  if (statement.empty()) return;
+// One statement: kind letter, index digits, "=", then the value expression
+// (which runs on to the ";" or the end).
+struct Statement {
+  char kind = 0;
+  int index = 0;
+  std::string_view value;
+};
+
+std::optional<Statement> ParseStatement(std::string_view statement) {
+  if (statement.empty()) return std::nullopt;
   const char kind = statement[0];
   const std::optional<int> index_digits = IndexDigits(kind);
-  if (!index_digits) return;
+  if (!index_digits) return std::nullopt;
   const int digits = *index_digits;
   const std::optional<int> index = ReadIndex(statement, 1, digits);
   const std::size_t equals = 1 + static_cast<std::size_t>(digits);
-  if (!index || equals >= statement.size() || statement[equals] != '=') return;
-  const std::int32_t value = EvalExpr(context, statement.substr(equals + 1));
+  if (!index || equals >= statement.size() || statement[equals] != '=') return std::nullopt;
+  return Statement{kind, *index, statement.substr(equals + 1)};
+}
+
+void RunStatement(const ExpressionContext& context, std::string_view text) {
+  const std::optional<Statement> statement = ParseStatement(text);
+  if (!statement) return;
+  const char kind = statement->kind;
+  const int index = statement->index;
+  const std::int32_t value = EvalExpr(context, statement->value);
 
   ScriptValues& values = context.values;
   switch (kind) {
     case 'V':
-      values.table.SetAt(*index, value);
+      values.table.SetAt(index, value);
       break;
     case 'S':
-      values.table.SetAt(kSystemBase + *index, value);
-      if ((*index == sys::kGameState || *index == sys::kSaveAllowed) &&
+      values.table.SetAt(kSystemBase + index, value);
+      if ((index == sys::kGameState || index == sys::kSaveAllowed) &&
           context.panel_value_assigned) {
         context.panel_value_assigned();
       }
       break;
     case 'G':
-      values.table.SetAt(kGlobalBase + *index, value);
+      values.table.SetAt(kGlobalBase + index, value);
       break;
     case 'P':
-      values.table.SetAt(values.table.At(*index), value);
+      values.table.SetAt(values.table.At(index), value);
       break;
     case 'F':
-      StoreFlag(values.f_flags, *index, value);
+      StoreFlag(values.f_flags, index, value);
       break;
     case 'E':
-      StoreFlag(values.e_flags, *index, value);
+      StoreFlag(values.e_flags, index, value);
       break;
     default:
-      StoreFlag(values.t_flags, *index, value);
+      StoreFlag(values.t_flags, index, value);
       break;
   }
 }
+
+enum class ConditionWalk {
+  kDecide,    // stops as soon as "&" or "|" settles the result
+  kEveryPart  // reads every part, for checking
+};
+
+struct ConditionOutcome {
+  bool result = false;
+  bool valid = true;  // every expression read was valid
+};
+
+ConditionOutcome WalkCondition(const ExpressionContext& context, std::string_view text,
+                               ConditionWalk walk) {
+  const std::string work_copy = ConditionWorkCopy(UpToNul(text));
+  const std::string_view work = work_copy;
+  // A part without a comparison keeps the previous part's result; before the
+  // first part there is none, so it counts as false.
+  ConditionOutcome outcome;
+  std::size_t pos = 0;
+  while (true) {
+    const ExpressionScan left = ScanExpr(context, work.substr(pos));
+    // The operator is searched for, not taken from where the left side stopped;
+    // the search begins after the left side's first character.
+    const std::size_t search_from = pos < work.size() ? pos + CharLengthAt(work, pos) : pos;
+    const std::size_t sign = FindCharacter(work, search_from, IsConditionOperator);
+    std::size_t right_start = sign;
+    Comparison comparison = Comparison::kNone;
+    if (sign < work.size()) {
+      right_start = sign + 1;
+      const bool with_equals = right_start < work.size() && work[right_start] == '=';
+      if (with_equals) ++right_start;
+      comparison = ComparisonOf(work[sign], with_equals);
+    }
+    const ExpressionScan right = ScanExpr(context, work.substr(right_start));
+    outcome.valid = outcome.valid && left.valid && right.valid;
+    outcome.result = Compare(comparison, left.value, right.value, outcome.result);
+
+    const std::size_t after = right_start + right.stop;
+    if (after >= work.size()) return outcome;
+    if (walk == ConditionWalk::kDecide) {
+      if (work[after] == '&' && !outcome.result) return {false, outcome.valid};
+      if (work[after] == '|' && outcome.result) return {true, outcome.valid};
+    }
+    pos = after + CharLengthAt(work, after);
+  }
+}
+
+// Calls `visit` with each statement of an assignment text, normalised, from
+// its start to the end of the text (later statements included).
+template <typename Visit>
+void ForEachStatement(std::string_view text, Visit&& visit) {
+  const std::string normal = NormalizeStatement(UpToNul(text));
+  std::string_view rest = normal;
+  while (true) {
+    visit(rest);
+    const std::size_t separator = rest.find(';');
+    if (separator == std::string_view::npos) return;
+    rest.remove_prefix(separator + 1);
+  }
+}
+
+// Reads values and draws numbers like the engine's evaluator but owns both,
+// so checking a text changes nothing of the engine's.
+class ScratchContext {
+ public:
+  ScratchContext() : values_(std::make_unique<ScriptValues>()) {}
+  ExpressionContext Context() { return ExpressionContext{*values_, random_, {}}; }
+
+ private:
+  std::unique_ptr<ScriptValues> values_;  // large: kept off the stack
+  shell::EngineRandom random_;
+};
 
 ExpressionContext FormContext(TForm1& form) {
   return ExpressionContext{form.values, form.random, [&form] { ui::RefreshButtonPanel(form); }};
@@ -345,7 +433,7 @@ ExpressionScan ScanExpr(const ExpressionContext& context, std::string_view text)
       continue;
     }
     const std::optional<std::int32_t> term = ReadTerm(context, text, pos);
-    if (!term) return ExpressionScan{0, pos};
+    if (!term) return ExpressionScan{0, pos, false};
     operand = static_cast<std::uint32_t>(*term);
   }
   return ExpressionScan{Apply(pending, result, static_cast<std::int32_t>(operand)), pos};
@@ -356,46 +444,33 @@ std::int32_t EvalExpr(const ExpressionContext& context, std::string_view text) {
 }
 
 bool EvalCondition(const ExpressionContext& context, std::string_view text) {
-  const std::string work_copy = ConditionWorkCopy(UpToNul(text));
-  const std::string_view work = work_copy;
-  // A part without a comparison keeps the previous part's result; before the
-  // first part there is none, so it counts as false.
-  bool result = false;
-  std::size_t pos = 0;
-  while (true) {
-    const std::int32_t left = EvalExpr(context, work.substr(pos));
-    // The operator is searched for, not taken from where the left side stopped;
-    // the search begins after the left side's first character.
-    const std::size_t search_from = pos < work.size() ? pos + CharLengthAt(work, pos) : pos;
-    const std::size_t sign = FindCharacter(work, search_from, IsConditionOperator);
-    std::size_t right_start = sign;
-    Comparison comparison = Comparison::kNone;
-    if (sign < work.size()) {
-      right_start = sign + 1;
-      const bool with_equals = right_start < work.size() && work[right_start] == '=';
-      if (with_equals) ++right_start;
-      comparison = ComparisonOf(work[sign], with_equals);
-    }
-    const ExpressionScan right = ScanExpr(context, work.substr(right_start));
-    result = Compare(comparison, left, right.value, result);
-
-    const std::size_t after = right_start + right.stop;
-    if (after >= work.size()) return result;
-    if (work[after] == '&' && !result) return false;
-    if (work[after] == '|' && result) return true;
-    pos = after + CharLengthAt(work, after);
-  }
+  return WalkCondition(context, text, ConditionWalk::kDecide).result;
 }
 
 void ExecAssign(const ExpressionContext& context, std::string_view text) {
-  const std::string normal = NormalizeStatement(UpToNul(text));
-  std::string_view rest = normal;
-  while (true) {
-    RunStatement(context, rest);
-    const std::size_t separator = rest.find(';');
-    if (separator == std::string_view::npos) return;
-    rest.remove_prefix(separator + 1);
-  }
+  ForEachStatement(text, [&context](std::string_view rest) { RunStatement(context, rest); });
+}
+
+bool IsValidExpression(std::string_view text) {
+  ScratchContext scratch;
+  return ScanExpr(scratch.Context(), text).valid;
+}
+
+bool IsValidCondition(std::string_view text) {
+  ScratchContext scratch;
+  return WalkCondition(scratch.Context(), text, ConditionWalk::kEveryPart).valid;
+}
+
+bool IsValidAssignment(std::string_view text) {
+  ScratchContext scratch;
+  bool valid = true;
+  ForEachStatement(text, [&](std::string_view rest) {
+    // An empty statement (after a final ";") does nothing and harms nothing.
+    if (rest.empty() || rest.front() == ';') return;
+    const std::optional<Statement> statement = ParseStatement(rest);
+    valid = valid && statement && ScanExpr(scratch.Context(), statement->value).valid;
+  });
+  return valid;
 }
 
 std::int32_t EvalExpr(TForm1& form, std::string_view text) {

@@ -32,6 +32,8 @@ struct ExpressionScan {
   // Offset of the character the scan stopped at: a stop character, the
   // character that made the expression invalid, or the end of the text.
   std::size_t stop = 0;
+  // False when a character named no number, operator or value: the value is 0.
+  bool valid = true;
 };
 
 // Evaluates the expression at the start of `text` strictly from left to right.
@@ -44,6 +46,15 @@ bool EvalCondition(const ExpressionContext& context, std::string_view text);
 
 // One or more assignments separated by ";".
 void ExecAssign(const ExpressionContext& context, std::string_view text);
+
+// Whether evaluating the text would meet an invalid expression (which gives 0
+// without a word) or, for an assignment, a statement that names no target.
+// Nothing is evaluated against the engine's values; random draws are the
+// checker's own.
+bool IsValidExpression(std::string_view text);
+// Every part of the condition is read, also those "&" and "|" would skip.
+bool IsValidCondition(std::string_view text);
+bool IsValidAssignment(std::string_view text);
 
 // The same over the engine's values and generator; S000 and S028 refresh the
 // button panel.

@@ -45,6 +45,12 @@ void StartLoopingBuffer(TForm1& form) {
 
 }  // namespace
 
+std::string MusicEntryName(int track) {
+  char name[16];
+  std::snprintf(name, sizeof name, "M%02d", track);
+  return name;
+}
+
 void RequestMusic(TForm1& form, int track) {
   script::ValueTable& table = form.values.table;
   const int requested = std::max(track, 0);
@@ -72,10 +78,8 @@ void RestartMusic(TForm1& form) {
 }
 
 int StartTrack(TForm1& form, int track) {
-  char name[16];
-  std::snprintf(name, sizeof name, "M%02d", track);
   const archive::ArchiveIndex& index = form.archives.music;
-  const int entry = archive::FindEntry(index, name);
+  const int entry = archive::FindEntry(index, MusicEntryName(track));
   if (entry < 0) return 1;
   if (!form.sound.available) return 0;
   MusicState& music = form.sound.music;
@@ -156,7 +160,7 @@ void RefillMusic(TForm1& form) {
   }
 }
 
-void CommandMusic(TForm1& form, std::string_view arguments) {
+int MusicCommandTrack(std::string_view arguments) {
   // A number with an optional sign; anything else reads as 0.
   std::size_t pos = arguments.find_first_not_of(' ');
   if (pos == std::string_view::npos) pos = arguments.size();
@@ -171,7 +175,11 @@ void CommandMusic(TForm1& form, std::string_view arguments) {
     value = value * 10 + (arguments[pos] - '0');
     ++pos;
   }
-  RequestMusic(form, negative ? -value : value);
+  return negative ? -value : value;
+}
+
+void CommandMusic(TForm1& form, std::string_view arguments) {
+  RequestMusic(form, MusicCommandTrack(arguments));
 }
 
 }  // namespace vrd::sound

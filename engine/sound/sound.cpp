@@ -83,34 +83,42 @@ void StartSoundSystem(TForm1& form) {
   form.sound.started = true;
 }
 
-int PlaySoundByName(TForm1& form, std::string_view name) {
-  if (!form.sound.available) return 0;
-  archive::ArchiveSet& archives = form.archives;
-  if (form.config.cv1 != 0) {
+std::optional<SoundEntry> FindSound(const archive::ArchiveSet& archives, std::string_view name,
+                                    bool voices, bool effects) {
+  if (voices) {
     // The later voice archives override the earlier ones.
-    for (int a = static_cast<int>(archives.voices.size()) - 1; a >= 0; --a) {
-      const archive::ArchiveIndex& index = archives.voices[static_cast<std::size_t>(a)];
-      const int entry = archive::FindEntry(index, name);
-      if (entry < 0) continue;
-      const auto bytes = archive::ReadEntry(index, entry, kMaxVoicePcmBytes);
-      if (!bytes) return 1;
-      PlayVoiceEntry(form, *bytes);
-      return 0;
+    for (std::size_t a = archives.voices.size(); a-- > 0;) {
+      const int entry = archive::FindEntry(archives.voices[a], name);
+      if (entry >= 0) return SoundEntry{&archives.voices[a], entry, /*voice=*/true, false};
     }
   }
-  if (form.config.se_enabled != 0) {
+  if (effects) {
     for (std::size_t a = 0; a < archives.effects.size(); ++a) {
       const int entry = archive::FindEntry(archives.effects[a], name);
       if (entry < 0) continue;
-      const auto bytes = archive::ReadEntry(archives.effects[a], entry, kMaxWadyPcmBytes);
-      if (!bytes) return 1;
       const bool looping = a == archives.effects.size() - 1;
-      PlayEffectEntry(form, *bytes, looping ? kLoopingEffectSlot : kEffectSlot);
-      if (looping) form.sound.looping_effect = std::string(name);
-      return 0;
+      return SoundEntry{&archives.effects[a], entry, /*voice=*/false, looping};
     }
   }
-  return 1;
+  return std::nullopt;
+}
+
+int PlaySoundByName(TForm1& form, std::string_view name) {
+  if (!form.sound.available) return 0;
+  const std::optional<SoundEntry> found =
+      FindSound(form.archives, name, form.config.cv1 != 0, form.config.se_enabled != 0);
+  if (!found) return 1;
+  if (found->voice) {
+    const auto bytes = archive::ReadEntry(*found->index, found->entry, kMaxVoicePcmBytes);
+    if (!bytes) return 1;
+    PlayVoiceEntry(form, *bytes);
+    return 0;
+  }
+  const auto bytes = archive::ReadEntry(*found->index, found->entry, kMaxWadyPcmBytes);
+  if (!bytes) return 1;
+  PlayEffectEntry(form, *bytes, found->looping ? kLoopingEffectSlot : kEffectSlot);
+  if (found->looping) form.sound.looping_effect = std::string(name);
+  return 0;
 }
 
 void PlayCue(TForm1& form, std::string_view name) {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/archive/archive_set.h"
 #include "engine/sound/music_stream.h"
 #include "platform/sound_device.h"
 
@@ -59,6 +61,28 @@ struct SoundState {
 // Set-up at the start of play; returns whether sound is available.
 bool InitSound(TForm1& form);
 void StartSoundSystem(TForm1& form);
+
+// Where a sound name is found: in the voice archives, later ones first (when
+// voices are on), then in the effect archives in order (when effects are on);
+// the last effect archive holds the looping effects.
+struct SoundEntry {
+  const archive::ArchiveIndex* index = nullptr;
+  int entry = -1;
+  bool voice = false;
+  bool looping = false;
+};
+std::optional<SoundEntry> FindSound(const archive::ArchiveSet& archives, std::string_view name,
+                                    bool voices, bool effects);
+
+// The music archive's entry name of track N: "M" and two digits.
+std::string MusicEntryName(int track);
+
+// The track number of a "music " command's arguments: an optional sign and
+// digits after blanks; anything else reads as 0. Negative numbers fade out.
+int MusicCommandTrack(std::string_view arguments);
+// The sound a "voice ", "se " or "seloop " command names: its arguments
+// without surrounding blanks.
+std::string_view SoundCommandName(std::string_view arguments);
 
 // 0 when the name was found and started (or sound is off), 1 when it is in no
 // searched archive or its archive cannot be read.

@@ -10,13 +10,6 @@ namespace vrd::sound {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 // Effects named "SEH" + digit d belong to category d, which the settings can
 // switch off.
 bool CategorySwitchedOff(const TForm1& form, std::string_view name) {
@@ -30,8 +23,15 @@ bool CategorySwitchedOff(const TForm1& form, std::string_view name) {
 
 }  // namespace
 
+std::string_view SoundCommandName(std::string_view arguments) {
+  const std::size_t first = arguments.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = arguments.find_last_not_of(" \t\r\n");
+  return arguments.substr(first, last - first + 1);
+}
+
 void CommandVoice(TForm1& form, std::string_view arguments) {
-  std::string name(TrimBlanks(arguments));
+  std::string name(SoundCommandName(arguments));
   if (form.values.table.S(sys::kNamesChanged) != 0) {
     const std::string variant = name + "X";
     if (SoundExists(form, variant)) name = variant;
@@ -43,13 +43,13 @@ void CommandVoice(TForm1& form, std::string_view arguments) {
 }
 
 void CommandSe(TForm1& form, std::string_view arguments) {
-  const std::string_view name = TrimBlanks(arguments);
+  const std::string_view name = SoundCommandName(arguments);
   if (CategorySwitchedOff(form, name)) return;
   PlaySoundByName(form, name);
 }
 
 void CommandSeLoop(TForm1& form, std::string_view arguments) {
-  std::string name(TrimBlanks(arguments));
+  std::string name(SoundCommandName(arguments));
   if (CategorySwitchedOff(form, name)) return;
   // Category 4 comes in level variants: the ninth character (1-5) picks the
   // level setting that raises the eleventh.

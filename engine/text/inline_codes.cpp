@@ -1,5 +1,6 @@
 #include "engine/text/inline_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -99,6 +100,45 @@ int ReadArgumentNumber(std::string_view text) {
 std::optional<int> FullWidthDigit(std::uint8_t lead, std::uint8_t trail) {
   if (lead != 0x82 || trail < 0x4F || trail > 0x58) return std::nullopt;
   return trail - 0x4F;
+}
+
+TextToken ReadTextToken(std::string_view line, std::size_t pos) {
+  if (pos >= line.size()) return {};
+  const std::string_view rest = line.substr(pos);
+  const auto at = [rest](std::size_t i) {
+    return i < rest.size() ? static_cast<std::uint8_t>(rest[i]) : std::uint8_t{0};
+  };
+  // The text up to `stop` after the opening byte, and the length taken with
+  // the opening byte and, when present, the closing one.
+  const auto enclosed = [rest](TextTokenKind kind, char stop) {
+    const std::size_t close = rest.find(stop, 1);
+    const std::string_view body =
+        rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
+    return TextToken{kind, body, 0, 1 + body.size() + (close == std::string_view::npos ? 0 : 1)};
+  };
+  const std::uint8_t byte = at(0);
+  const auto pair = static_cast<std::uint16_t>(byte << 8 | at(1));
+  if (byte == '%') {
+    const LeadingDigits digits = ReadLeadingDigits(rest.substr(1));
+    if (digits.value == 0) return {TextTokenKind::kPause, {}, 0, 1};
+    return {TextTokenKind::kPause, rest.substr(1, static_cast<std::size_t>(digits.count)),
+            digits.value, 1 + static_cast<std::size_t>(digits.count)};
+  }
+  if (byte == '[') return enclosed(TextTokenKind::kTag, ']');
+  if (byte == '<') return enclosed(TextTokenKind::kRuby, '>');
+  if (pair == kMarkPageWait) return {TextTokenKind::kPageWait, rest.substr(0, 2), 0, 2};
+  if (pair == kMarkLineWait) return {TextTokenKind::kLineWait, rest.substr(0, 2), 0, 2};
+  if (pair == kMarkNewPage) return {TextTokenKind::kNewPage, rest.substr(0, 2), 0, 2};
+  if (pair == kMarkName) {
+    const std::optional<int> slot = FullWidthDigit(at(2), at(3));
+    const std::size_t length = std::min<std::size_t>(4, rest.size());
+    return {TextTokenKind::kNameMark, rest.substr(0, length), slot.value_or(-1), length};
+  }
+  if (IsLeadByte(byte)) {
+    if (rest.size() < 2) return {TextTokenKind::kCutLeadByte, rest, 0, 1};
+    return {TextTokenKind::kCharacter, rest.substr(0, 2), 0, 2};
+  }
+  return {TextTokenKind::kCharacter, rest.substr(0, 1), 0, 1};
 }
 
 }  // namespace vrd::text

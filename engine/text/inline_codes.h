@@ -70,4 +70,29 @@ int ReadArgumentNumber(std::string_view text);
 // The value 0-9 of a full-width digit "０"-"９".
 std::optional<int> FullWidthDigit(std::uint8_t lead, std::uint8_t trail);
 
+// What a story line holds at a position, as the text step reads it.
+enum class TextTokenKind {
+  kEndOfLine,
+  kPause,        // "%" and its number; 0: the default pause, digits left as text
+  kTag,          // "[" up to "]": `text` is the body
+  kRuby,         // "<" up to ">": `text` is the ruby
+  kPageWait,     // ▼
+  kLineWait,     // 〓
+  kNewPage,      // ▽
+  kNameMark,     // ＄ and the two bytes after it; `number` is the slot, or -1
+  kCutLeadByte,  // a lead byte the line's end cuts off: no character
+  kCharacter,    // `text` is its one or two bytes
+};
+
+struct TextToken {
+  TextTokenKind kind = TextTokenKind::kEndOfLine;
+  std::string_view text;
+  int number = 0;
+  std::size_t length = 0;  // bytes of the line it takes up
+};
+
+// The token at `pos` of `line` (a line without its NUL); the end of the line
+// past its last byte. Never reaches beyond the line.
+TextToken ReadTextToken(std::string_view line, std::size_t pos);
+
 }  // namespace vrd::text

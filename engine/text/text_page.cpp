@@ -18,12 +18,6 @@ bool FullScreenText(const TForm1& form) {
   return form.values.table.S(sys::kFullScreenText) != 0;
 }
 
-void Wrap(TForm1& form) {
-  form.text.column = 0;
-  ++form.text.row;
-  CloseBacklogLine(form);
-}
-
 // Stores a character's bytes where they fit; the grid never grows, so
 // characters past its last row or column are simply not kept.
 void StoreInGrid(TextState& text, std::string_view character) {
@@ -70,25 +64,39 @@ void ClearTextPage(TForm1& form) {
   text.page_cleared = true;
 }
 
-void OutputTextChar(TForm1& form, std::string_view character, int advance) {
-  TextState& text = form.text;
-  const bool full_screen = FullScreenText(form);
-  const PageGeometry& geometry = CurrentGeometry(form);
-  const bool line_end = IsLineEndCharacter(character);
-  if (!full_screen) {
-    if (!form.flags.text_window_shown) NewTextPage(form);
-    // Row 0 belongs to the speaker's name.
-    if (text.column == 0 && text.row == 0 && !text.speaker_line) text.row = 1;
-  }
-  if (text.column >= geometry.wrap_column &&
-      !(line_end && text.column < geometry.line_end_wrap_column)) {
-    Wrap(form);
+CharacterPlacement PlaceCharacter(const PageGeometry& geometry, TextCursor cursor,
+                                  std::string_view character, bool speaker_line) {
+  CharacterPlacement place{cursor, false};
+  TextCursor& at = place.at;
+  // Row 0 belongs to the speaker's name.
+  if (geometry.bottom_window && at.column == 0 && at.row == 0 && !speaker_line) at.row = 1;
+  if (at.column >= geometry.wrap_column &&
+      !(IsLineEndCharacter(character) && at.column < geometry.line_end_wrap_column)) {
+    at.column = 0;
+    ++at.row;
+    place.wrapped = true;
   }
   // Narration and continuation rows are indented by one character; a row a
   // bracket opens starts flush.
-  if (!full_screen && !IsOpeningBracket(character) && text.column == 0 && text.row != 0) {
-    text.column = 2;
+  if (geometry.bottom_window && !IsOpeningBracket(character) && at.column == 0 && at.row != 0) {
+    at.column = 2;
   }
+  return place;
+}
+
+int CharacterAdvance(const PageGeometry& geometry, bool large_text, int bytes) {
+  return large_text && geometry.bottom_window ? 3 : bytes;
+}
+
+void OutputTextChar(TForm1& form, std::string_view character, int advance) {
+  TextState& text = form.text;
+  const PageGeometry& geometry = CurrentGeometry(form);
+  if (geometry.bottom_window && !form.flags.text_window_shown) NewTextPage(form);
+  const CharacterPlacement place =
+      PlaceCharacter(geometry, {text.column, text.row}, character, text.speaker_line);
+  text.column = place.at.column;
+  text.row = place.at.row;
+  if (place.wrapped) CloseBacklogLine(form);
   StoreInGrid(text, character);
   if (text.row < kGridRows) {
     PrepareGlyphAt(form, character);
@@ -97,7 +105,7 @@ void OutputTextChar(TForm1& form, std::string_view character, int advance) {
   }
   text.page_cleared = false;
   ++text.chars_on_page;
-  text.column += (text.large_text && !full_screen) ? 3 : advance;
+  text.column += CharacterAdvance(geometry, text.large_text, advance);
 }
 
 void RedrawTextGrid(TForm1& form) {

@@ -16,36 +16,8 @@ namespace {
 
 enum class StepEnd { kGoOn, kEndStep };
 
-// The line buffer read safely: past its end everything reads as the NUL.
-class LineReader {
- public:
-  explicit LineReader(TForm1& form)
-      : line_(form.script.line_buffer), pos_(form.script.line_column) {}
-  std::uint8_t At(int offset = 0) const {
-    const int at = pos_ + offset;
-    if (at < 0 || at >= static_cast<int>(line_.size())) return 0;
-    return static_cast<std::uint8_t>(line_[static_cast<std::size_t>(at)]);
-  }
-  // The text from the current position up to (not including) `stop` or the NUL.
-  std::string_view Until(char stop) const {
-    const int start = std::clamp(pos_, 0, static_cast<int>(line_.size()));
-    int end = start;
-    while (end < static_cast<int>(line_.size()) && line_[static_cast<std::size_t>(end)] != '\0' &&
-           line_[static_cast<std::size_t>(end)] != stop) {
-      ++end;
-    }
-    return std::string_view(line_.data() + start, static_cast<std::size_t>(end - start));
-  }
-  // Moves on by `count` bytes, never past the NUL that ends the line.
-  void Skip(int count) {
-    for (int i = 0; i < count && At() != 0; ++i) ++pos_;
-  }
-  int& pos() { return pos_; }
-
- private:
-  const std::array<char, script::kLineCapacity>& line_;
-  int& pos_;
-};
+// "%" without a number pauses this many Timer1 ticks.
+constexpr int kDefaultPauseTicks = 10;
 
 bool Skipping(const TForm1& form) {
   return form.flags.skip_state != shell::kSkipOff;
@@ -161,97 +133,72 @@ bool HiddenFromLog(std::string_view character) {
 }
 
 // Reads codes from the line until a character is due (true) or the step ends.
-bool NextCharacter(TForm1& form, LineReader& line, std::string& character, StepEnd& end) {
+bool NextCharacter(TForm1& form, std::string& character, StepEnd& end) {
   TextState& text = form.text;
+  std::int32_t& column = form.script.line_column;
   for (;;) {
     if (TakeInsertedCharacter(text, character)) {
       AppendBacklogText(form, character);
       return true;
     }
-    const std::uint8_t byte = line.At();
-    const std::uint16_t pair = static_cast<std::uint16_t>(byte << 8 | line.At(1));
-    if (byte == 0) {
-      CloseBacklogLine(form);
-      form.script.need_line = 1;
-      text.column = 0;
-      ++text.row;
-      text.speaker_line = false;
-      end = StepEnd::kEndStep;
-      return false;
-    }
-    if (byte == '%') {
-      line.Skip(1);
-      const LeadingDigits digits = ReadLeadingDigits(line.Until('\0'));
-      if (digits.value != 0) {
-        SetPause(form, digits.value);
-        line.Skip(digits.count);
-      } else {
-        SetPause(form, 10);
+    const TextToken token =
+        ReadTextToken(form.script.Line(), static_cast<std::size_t>(std::max(column, 0)));
+    column += static_cast<std::int32_t>(token.length);
+    switch (token.kind) {
+      case TextTokenKind::kEndOfLine:
+        CloseBacklogLine(form);
+        form.script.need_line = 1;
+        text.column = 0;
+        ++text.row;
+        text.speaker_line = false;
+        end = StepEnd::kEndStep;
+        return false;
+      case TextTokenKind::kPause:
+        SetPause(form, token.number != 0 ? token.number : kDefaultPauseTicks);
+        end = StepEnd::kEndStep;
+        return false;
+      case TextTokenKind::kTag: {
+        const std::string tag(token.text);  // the tag may load a script over the line
+        if (RunTag(form, tag) == StepEnd::kEndStep) {
+          end = StepEnd::kEndStep;
+          return false;
+        }
+        continue;
       }
-      end = StepEnd::kEndStep;
-      return false;
-    }
-    if (byte == '[') {
-      line.Skip(1);
-      const std::string_view body = line.Until(']');
-      const std::string tag(body);  // the tag may load a script over the line
-      line.Skip(static_cast<int>(body.size()) + 1);
-      if (RunTag(form, tag) == StepEnd::kEndStep) {
+      case TextTokenKind::kRuby:
+        DrawRuby(form, std::string(token.text));
+        continue;
+      case TextTokenKind::kPageWait:
+      case TextTokenKind::kLineWait: {
+        const bool page = token.kind == TextTokenKind::kPageWait;
+        if (page) CloseBacklogLine(form);
+        BeginWait(form, page ? shell::kWaitPage : shell::kWaitLine);
         end = StepEnd::kEndStep;
         return false;
       }
-      continue;
-    }
-    if (byte == '<') {
-      line.Skip(1);
-      const std::string_view ruby = line.Until('>');
-      const std::string copy(ruby);
-      line.Skip(static_cast<int>(ruby.size()) + 1);
-      DrawRuby(form, copy);
-      continue;
-    }
-    if (pair == kMarkPageWait || pair == kMarkLineWait) {
-      line.Skip(2);
-      if (pair == kMarkPageWait) CloseBacklogLine(form);
-      BeginWait(form, pair == kMarkPageWait ? shell::kWaitPage : shell::kWaitLine);
-      end = StepEnd::kEndStep;
-      return false;
-    }
-    if (pair == kMarkNewPage) {
-      line.Skip(2);
-      CloseBacklogLine(form);
-      NewTextPage(form);
-      form.script.need_line = 1;
-      end = StepEnd::kEndStep;
-      return false;
-    }
-    if (pair == kMarkName) {
-      const std::uint8_t lead = line.At(2);
-      const std::uint8_t trail = lead == 0 ? 0 : line.At(3);
-      line.Skip(4);
-      if (const auto slot = FullWidthDigit(lead, trail)) {
-        if (*slot <= 1 && form.values.f_flags.Test(kNicknameFlag)) {
-          Insert(form, kNickname);
-        } else {
-          InsertNameSlot(form, *slot);
+      case TextTokenKind::kNewPage:
+        CloseBacklogLine(form);
+        NewTextPage(form);
+        form.script.need_line = 1;
+        end = StepEnd::kEndStep;
+        return false;
+      case TextTokenKind::kNameMark:
+        if (token.number >= 0) {
+          if (token.number <= 1 && form.values.f_flags.Test(kNicknameFlag)) {
+            Insert(form, kNickname);
+          } else {
+            InsertNameSlot(form, token.number);
+          }
         }
-      }
-      continue;
-    }
-    if (IsLeadByte(byte)) {
-      if (line.At(1) == 0) {
-        // A lead byte cut off by the line's end names no character.
-        line.Skip(1);
         continue;
-      }
-      character.assign({static_cast<char>(byte), static_cast<char>(line.At(1))});
-      line.Skip(2);
-    } else {
-      character.assign(1, static_cast<char>(byte));
-      line.Skip(1);
+      case TextTokenKind::kCutLeadByte:
+        // A lead byte cut off by the line's end names no character.
+        continue;
+      case TextTokenKind::kCharacter:
+        character.assign(token.text);
+        if (!HiddenFromLog(character)) AppendBacklogText(form, character);
+        return true;
     }
-    if (!HiddenFromLog(character)) AppendBacklogText(form, character);
-    return true;
   }
 }
 
@@ -269,15 +216,15 @@ bool PausesAfterCharacter(const TForm1& form) {
 
 void TextStep(TForm1& form) {
   TextState& text = form.text;
-  LineReader line(form);
-  if (line.pos() == 0) {
+  std::int32_t& column = form.script.line_column;
+  if (column == 0) {
     // A new line: only one that begins with ">" names the speaker.
-    text.speaker_line = line.At() == '>';
+    const std::string_view line = form.script.Line();
+    text.speaker_line = !line.empty() && line.front() == '>';
     if (text.speaker_line) {
-      if (form.values.table.S(sys::kFullScreenText) == 0 && !form.flags.text_window_shown) {
+      if (form.values.table.S(sys::kFullScreenText) == 0 && !form.flags.text_window_shown)
         ShowMessageWindow(form);
-      }
-      line.Skip(1);
+      column = 1;
     }
   }
   std::string character;
@@ -285,7 +232,7 @@ void TextStep(TForm1& form) {
   // text, so the loop ends with the line.
   for (;;) {
     StepEnd end = StepEnd::kGoOn;
-    if (!NextCharacter(form, line, character, end)) return;
+    if (!NextCharacter(form, character, end)) return;
     OutputTextChar(form, character, static_cast<int>(character.size()));
     if (PausesAfterCharacter(form)) {
       render::PresentPB(form);

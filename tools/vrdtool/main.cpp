@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/vrdtool/commands.h"
+#include "tools/vrdtool/lint.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ constexpr std::string_view kExtractUsage =
 constexpr std::string_view kPackUsage =
     "usage: vrdtool pack ARCHIVE [--fixed | --variable | --name-width W]\n"
     "                    [--encode [--sound KIND]] (FILE... | --list LIST)\n";
+constexpr std::string_view kLintUsage = "usage: vrdtool lint GAME_DIR [--cd-dir DIR]\n";
 
-constexpr std::string_view kHelp = R"(vrdtool - list, extract and pack vrd archives
+constexpr std::string_view kHelp =
+    R"(vrdtool - list, extract and pack vrd archives; check a game's scripts
 
 Commands:
   vrdtool list ARCHIVE [--fixed | --variable]
@@ -73,6 +76,26 @@ Commands:
       the first). The variable layout's name width defaults to the longest
       name plus one, at least 16. ARCHIVE is replaced only once the whole new
       archive is written; on any failure it is left as it was.
+
+  vrdtool lint GAME_DIR [--cd-dir DIR]
+      Reads every script of GAME_DIR's scenario archives (mg_data2.vrd's copy
+      where both hold one; the data scripts read as tables are left out) and
+      prints SCRIPT:LINE: message for each thing the engine would pass over
+      without a word (lines counted from 1): command words in no table row;
+      "go "/"if " labels, "call "/"chain " scripts and their labels that do
+      not exist; "{" groups without their "}"; "select" and "switch" without
+      alternatives; invalid expressions, conditions and assignments (they
+      give 0 or change nothing); inline codes that are not recognised or
+      whose numbers are negative; story text that goes below the last row of
+      the message window or the full-screen text page before its page ends,
+      laid out by the engine's wrapping rules (inserted names and values are
+      not counted; a label starts a new page, as anything may jump there);
+      lines over 2047 bytes; and pictures, masks, voices, sound effects,
+      music tracks and data scripts a line names that no archive of the
+      folder holds, looked up in the engine's order. --cd-dir gives the disc
+      folder of the archives that may live on the disc (relative to
+      GAME_DIR; default: the engine's default setting). Exit status 1 when
+      something was found, 0 when the game is clean.
 
 Sound kinds: an archive's name says what its WAV files become and its WADY
 entries are decoded as (mg_bgm.vrd music, mg_se*.vrd effects); --sound music
@@ -242,11 +265,33 @@ int ParsePack(Arguments args) {
   return RunPack(options, std::cout, std::cerr);
 }
 
+int ParseLint(Arguments args) {
+  LintOptions options;
+  std::vector<std::string> operands;
+  while (!args.Done()) {
+    const std::string_view arg = args.Next();
+    if (IsHelp(arg)) return std::cout << kLintUsage, kExitOk;
+    if (arg == "--cd-dir") {
+      const auto value = args.Value();
+      if (!value) return UsageError("--cd-dir needs a DIR", kLintUsage);
+      options.disc_dir = std::filesystem::path(*value);
+      continue;
+    }
+    if (arg.starts_with("-") && arg != "-") {
+      return UsageError("unknown option " + std::string(arg), kLintUsage);
+    }
+    operands.emplace_back(arg);
+  }
+  if (operands.size() != 1) return UsageError("lint takes one GAME_DIR", kLintUsage);
+  options.game_dir = operands[0];
+  return RunLint(options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "vrdtool: missing command (list, extract or pack); see vrdtool --help\n";
+    std::cerr << "vrdtool: missing command (list, extract, pack or lint); see vrdtool --help\n";
     return kExitUsage;
   }
   const std::string_view command = argv[1];
@@ -258,6 +303,7 @@ int main(int argc, char** argv) {
   if (command == "list") return ParseList(std::move(args));
   if (command == "extract") return ParseExtract(std::move(args));
   if (command == "pack") return ParsePack(std::move(args));
+  if (command == "lint") return ParseLint(std::move(args));
   std::cerr << "vrdtool: unknown command \"" << command << "\"; see vrdtool --help\n";
   return kExitUsage;
 }

@@ -79,6 +79,32 @@ TEST_F(ExpressionTest, InvalidExpressionsGiveZero) {
   for (const char* text : cases) EXPECT_EQ(EvalExpr(context, text), 0) << text;
 }
 
+// The checks answer what evaluation would meet, without evaluating against
+// anyone's values: every part of a condition is read, also one "&" would skip.
+TEST(ExpressionCheckTest, TellsValidFromInvalidWithoutEvaluating) {
+  const struct {
+    bool (*check)(std::string_view);
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {IsValidExpression, "2+3*4", true},
+      {IsValidExpression, "V001_&S002-R10", true},
+      {IsValidExpression, "7=anything after a stop", true},
+      {IsValidExpression, "2 + 3", false},
+      {IsValidExpression, "v001", false},
+      {IsValidExpression, "V01", false},
+      {IsValidExpression, "5_Y3", false},
+      {IsValidCondition, "(v001>=3 & V002=0)", true},  // upper-cased, blanks dropped
+      {IsValidCondition, "(V001=1&V002=Q)", false},    // the skipped part counts too
+      {IsValidCondition, "(V001=1|V0=2)", false},
+      {IsValidAssignment, "v001 = 5; F010=V001*2;", true},
+      {IsValidAssignment, "V001=5;X001=5", false},
+      {IsValidAssignment, "V001", false},
+      {IsValidAssignment, "V001=V01", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.check(c.text), c.valid) << c.text;
+}
+
 TEST_F(ExpressionTest, ArithmeticWrapsAt32BitsAndZeroDivisorsGiveZero) {
   table().V(1) = -1;
   table().V(2) = INT_MIN;

@@ -1,0 +1,143 @@
+// vrdtool lint over a small game seeded with one fault of each kind.
+#include "tools/vrdtool/lint.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/vrdtool/test_files.h"
+#include "tools/vrdtool/archive_writer.h"
+
+namespace vrd::tool {
+namespace {
+
+// Stored script bytes: every line ended by a NUL, every byte negated.
+std::vector<std::uint8_t> StoredScript(const std::vector<std::string>& lines) {
+  std::vector<std::uint8_t> stored;
+  for (const std::string& line : lines) {
+    for (const char c : line + '\0') {
+      stored.push_back(static_cast<std::uint8_t>(256 - static_cast<std::uint8_t>(c)));
+    }
+  }
+  return stored;
+}
+
+void WriteArchive(const std::filesystem::path& path, const std::vector<PackEntry>& entries,
+                  archive::IndexLayout layout = archive::IndexLayout::Variable) {
+  auto bytes = BuildArchive(entries, layout);
+  ASSERT_TRUE(bytes) << bytes.error();
+  testing::WriteFile(path, *bytes);
+}
+
+// The lookups read names only, so the entries' contents do not matter.
+PackEntry Named(std::string name) {
+  return PackEntry{std::move(name), {0}};
+}
+
+TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
+  struct Line {
+    std::string text;
+    std::string finding;  // empty: the line is clean
+  };
+  const std::string bottom_overflow(130, 'a');  // rows 1-3 hold 40 each, then row 4
+  const std::string full_screen_overflow(16 * 38 + 1, 'b');
+  const std::vector<Line> lines = {
+      {":start", ""},
+      {"*gra Abg 5", ""},
+      {"*gra Bchr L 3", ""},
+      {"*frobnicate 3", "unknown command \"frobnicate\""},
+      {"*go start", ""},
+      {"*go nowhere", "label \"nowhere\" not found"},
+      {"*if (V001=1) missing", "label \"missing\" not found"},
+      {"*call other:here", ""},
+      {"*call other:gone", "label \"gone\" not found in script \"other\""},
+      {"*chain absent", "script \"absent\" not found"},
+      {"*switch", "\"switch\" has no alternatives"},
+      {"}", ""},
+      {"*select", "\"select\" has no alternatives"},
+      {"}", ""},
+      {"!V001=V01+1", "invalid assignment \"V001=V01+1\""},
+      {"*calc V002=V001*2;F010=1", ""},
+      {"*if (V001=1&V002=x) *calc V003=1", "invalid expression in condition \"(V001=1&V002=x)\""},
+      {"*cjmp V001+", ""},
+      {"Text[wait 5][col 2].", ""},
+      {"Text[wait -5].", "negative number in inline code \"[wait -5]\""},
+      {"Text[frob].", "unknown inline code \"[frob]\""},
+      {"\\", ""},
+      {"*gra Bhalf R", "mask \"Mhalf\" not found"},
+      {"*gra Amissing 5", "picture \"Amissing\" not found"},
+      {"*voice V001", ""},
+      {"*voice V404", "voice \"V404\" not found"},
+      {"*se SE01", ""},
+      {"*se SE02", ""},  // only in the disc folder, where effects may live
+      {"*se SE404", "sound effect \"SE404\" not found"},
+      {"*music 1", ""},
+      {"*music 7", "music track 7 (\"M07\") not found"},
+      {"*roll credits", "data script \"credits\" not found"},
+      {"*clickmap town", ""},
+      {"{", ""},
+      {"}", ""},
+      {"*clickmap nowhere", "areas \"nowhere\" not found in data script \"map\""},
+      {"{", ""},
+      {"}", ""},
+      {bottom_overflow,
+       "story text runs past the last row of the message window before the page ends"},
+      {"\\", ""},
+      {"*mode 1", ""},
+      {full_screen_overflow,
+       "story text runs past the last row of the message window before the page ends"},
+      {"*mode 0", ""},
+      {";" + std::string(2100, 'c'), "line is 2101 bytes long; only the first 2047 are read"},
+      {"{", "\"{\" group has no closing \"}\""},
+      {"text", ""},
+  };
+  std::vector<std::string> texts;
+  std::string expected;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    texts.push_back(lines[i].text);
+    if (!lines[i].finding.empty()) {
+      expected += "main:" + std::to_string(i + 1) + ": " + lines[i].finding + "\n";
+    }
+  }
+
+  testing::ScratchFolder game;
+  WriteArchive(game / "mg_data.vrd",
+               {{"main", StoredScript(texts)},
+                {"other", StoredScript({"text", ":here", "\\"})},
+                {"map", StoredScript({":town", "1", "A,0,0,10,10"})}},
+               archive::IndexLayout::Fixed);
+  WriteArchive(game / "mg_gra.vrd", {Named("Abg"), Named("Bchr"), Named("Mchr"), Named("Bhalf")});
+  WriteArchive(game / "mg_ogg1.vrd", {Named("V001")});
+  WriteArchive(game / "mg_se0.vrd", {Named("SE01")});
+  WriteArchive(game / "mg_bgm.vrd", {Named("M01")});
+  std::filesystem::create_directory(game / "disc");
+  WriteArchive(game / "disc" / "mg_se1.vrd", {Named("SE02")});
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunLint({game.path(), "disc"}, out, err), 1);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "");
+
+  // Without the disc folder the effect there is missing too.
+  std::ostringstream out_without_disc;
+  RunLint({game.path(), "elsewhere"}, out_without_disc, err);
+  EXPECT_NE(out_without_disc.str().find("sound effect \"SE02\" not found"), std::string::npos);
+}
+
+TEST(LintTest, CleanGameExitsZeroAndMissingArchiveFails) {
+  testing::ScratchFolder game;
+  WriteArchive(game / "mg_data.vrd", {{"main", StoredScript({"Hello.", "\\"})}},
+               archive::IndexLayout::Fixed);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunLint({game.path()}, out, err), 0);
+  EXPECT_EQ(out.str(), "");
+
+  testing::ScratchFolder empty;
+  EXPECT_EQ(RunLint({empty.path()}, out, err), 1);
+  EXPECT_NE(err.str().find("no scenario archive"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vrd::tool
