@@ -2,6 +2,7 @@
 // it is handed; choosing it (the window or the virtual clock) happens here.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -47,9 +48,7 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   using namespace vrd;
   std::string error;
   const auto options = shell::ParseLaunchOptions(argc, argv, error);
@@ -67,14 +66,24 @@ int main(int argc, char** argv) {
                                 : std::filesystem::absolute(options->game_dir, ec);
   const std::filesystem::path settings_file =
       options->config_file.empty() ? platform::SettingsStore::DefaultPath() : options->config_file;
-  try {
-    if (options->headless) {
-      platform::HeadlessPlatform platform;
-      return shell::RunHeadlessProgram(platform, *options, program_folder, settings_file);
-    }
-    return RunInWindow(*options, program_folder, settings_file);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "vrd: %s\n", failure.what());
-    return 0;
+  if (options->headless) {
+    platform::HeadlessPlatform platform;
+    return shell::RunHeadlessProgram(platform, *options, program_folder, settings_file);
   }
+  return RunInWindow(*options, program_folder, settings_file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The engine reports its failures as results; an exception that gets this
+  // far is a fault, and whoever started the program must be able to tell.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vrd: stopped by an error: %s\n", failure.what());
+  } catch (...) {
+    std::fprintf(stderr, "vrd: stopped by an unknown error\n");
+  }
+  return EXIT_FAILURE;
 }

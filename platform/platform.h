@@ -35,6 +35,9 @@ class EventSink {
   virtual void StripButtonClick(int id) = 0;
   // The close box (or the window manager) asks the window to close.
   virtual void CloseRequested() = 0;
+  // The program must end now and nobody can be asked: the system ends the
+  // session (a termination signal) or the window is gone.
+  virtual void CloseWithoutAsking() = 0;
   // The 55 ms timer.
   virtual void Timer1Timer() = 0;
 };
@@ -109,6 +112,7 @@ class Platform {
 
   // Outer window geometry in screen pixels (the play area plus the strip).
   virtual WindowRect GetWindowRect() = 0;
+  // A width or height of 0 moves the window and keeps its size.
   virtual void SetWindowRect(const WindowRect& rect) = 0;
   virtual ScreenSize GetScreenSize() = 0;
 

@@ -58,9 +58,9 @@ void TForm1::InitEngine() {
 
   const platform::ScreenSize screen_size = platform.GetScreenSize();
   shell::LoadConfiguration(settings, screen_size.width, screen_size.height, config);
-  // The window is placed by its client area here: the strip and the play area.
-  platform.SetWindowRect({config.left, config.top, render::kScreenWidth,
-                          render::kScreenHeight + platform::kStripHeight});
+  // Only the position comes from the settings: the window's size is the one
+  // the player gave it last time, which the platform brings back itself.
+  platform.SetWindowRect({config.left, config.top, 0, 0});
   flags.screen_mode = config.smode;
   if (flags.screen_mode == shell::kScreenWindowed && screen_size.width <= 600) {
     flags.screen_mode = shell::kScreenBorderless;
@@ -266,6 +266,15 @@ void TForm1::FormDestroy() {
 void TForm1::Close() {
   if (closed_) return;
   if (!FormCloseQuery()) return;
+  FormDestroy();
+  closed_ = true;
+}
+
+void TForm1::CloseWithoutAsking() {
+  if (closed_) return;
+  // As FormCloseQuery: a program told to stop (FatalStop) saves nothing.
+  if (!flags.fatal_stop) persist::SaveGlobalData(*this);
+  flags.abort_request = shell::kAbortCutShort;
   FormDestroy();
   closed_ = true;
 }

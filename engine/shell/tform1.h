@@ -42,6 +42,9 @@ class TForm1 : public platform::EventSink {
   void FormDestroy();
   // Runs the closing sequence; the window closes when FormCloseQuery lets it.
   void Close();
+  // Closes with what closing saves and without the quit question: a running
+  // effect is cut short and nothing refuses.
+  void CloseWithoutAsking() override;
   bool Closed() const { return closed_; }
   void ApplyScreenMode();
   void RestoreWindowMode();

@@ -79,7 +79,14 @@ class HeadlessPlatform : public Platform {
                                MessageButtons buttons, MessageIcon icon) override;
 
   WindowRect GetWindowRect() override { return window_; }
-  void SetWindowRect(const WindowRect& rect) override { window_ = rect; }
+  void SetWindowRect(const WindowRect& rect) override {
+    window_.left = rect.left;
+    window_.top = rect.top;
+    if (rect.width > 0 && rect.height > 0) {
+      window_.width = rect.width;
+      window_.height = rect.height;
+    }
+  }
   ScreenSize GetScreenSize() override { return screen_; }
   void SetScreenSize(ScreenSize size) { screen_ = size; }
 
@@ -120,7 +127,7 @@ class HeadlessPlatform : public Platform {
   int last_width_ = 0;
   int last_height_ = 0;
   std::string title_;
-  WindowRect window_{};
+  WindowRect window_{0, 0, 800, 600 + kStripHeight};  // a new window's client area
   ScreenSize screen_{1920, 1080};
   ScreenMode screen_mode_ = ScreenMode::Window;
   bool full_screen_available_ = true;

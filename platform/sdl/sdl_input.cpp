@@ -44,6 +44,29 @@ void SdlPlatform::PumpInput() {
 void SdlPlatform::DrainEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  TakeEndRequests();
+}
+
+void SdlPlatform::TakeEndRequests() {
+  switch (signals_->Take()) {
+    case EndRequest::Ask:
+      RequestClose();
+      break;
+    case EndRequest::EndNow:
+      end_pending_ = true;
+      break;
+    case EndRequest::None:
+      break;
+  }
+  if (!end_pending_) return;
+  if (!message_boxes_.empty()) {
+    // The box's own caller must see it answered before the engine ends.
+    MessageBoxState& box = *message_boxes_.back();
+    if (!box.answer) box.answer = CancelAnswer(box.buttons);
+    return;
+  }
+  end_pending_ = false;
+  if (EventSink* sink = Sink()) sink->CloseWithoutAsking();
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
@@ -67,6 +90,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       return;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event.window);
+      return;
+    case SDL_SYSWMEVENT:
+      // Destroyed from outside: there is no window left to ask in.
+      if (x11_ && x11_->ReportsWindowDestroyed(event.syswm.msg)) end_pending_ = true;
       return;
     case SDL_RENDER_TARGETS_RESET:
       needs_redraw_ = true;
@@ -147,6 +174,7 @@ CanvasLayout SdlPlatform::WindowLayout() const {
   SDL_GetWindowSize(window_.get(), &layout.window_width, &layout.window_height);
   layout.strip_visible = strip_visible_;
   layout.integer_scaling = options_.integer_scaling;
+  layout.strip_over_play_area = screen_mode_ != ScreenMode::Window;
   return layout;
 }
 

@@ -71,7 +71,7 @@ MessageResult CancelAnswer(MessageButtons buttons) {
 
 void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
   if (!ImGui::IsPopupOpen(kMessageBoxPopupId)) ImGui::OpenPopup(kMessageBoxPopupId);
-  const ImVec2 centre(kPlayAreaWidth / 2.0f, CanvasHeight(strip_visible_) / 2.0f);
+  const ImVec2 centre(kPlayAreaWidth / 2.0f, CanvasHeight(WindowLayout()) / 2.0f);
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   const std::string label = box.title + kMessageBoxPopupId;
   constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_AlwaysAutoResize |
@@ -160,6 +160,11 @@ MessageResult SdlPlatform::ShowMessageBox(std::string_view text, std::string_vie
   box.buttons = buttons;
   box.icon = icon;
   message_boxes_.push_back(&box);
+  // A message box is a window of its own elsewhere, named by its caption in the
+  // title bar and the task list; here the game's window carries the caption
+  // while the box is up.
+  const std::string window_title = SDL_GetWindowTitle(window_.get());
+  SDL_SetWindowTitle(window_.get(), box.title.c_str());
   while (!box.answer) {
     DrainEvents();
     if (box.answer) break;
@@ -170,6 +175,7 @@ MessageResult SdlPlatform::ShowMessageBox(std::string_view text, std::string_vie
   }
   RenderFrame();  // closes the popup inside ImGui
   message_boxes_.pop_back();
+  SDL_SetWindowTitle(window_.get(), window_title.c_str());
   clicked_strip_ids_.clear();
   RenderFrame();  // the picture without the box
   return *box.answer;

@@ -34,8 +34,11 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   options_ = options;
   // Closing the window must reach the engine as a request, never end the event
-  // stream on its own; SIGINT still arrives as SDL_QUIT.
+  // stream on its own. The termination signals are caught here, not by SDL,
+  // which would turn SIGTERM into a close request that asks the quit question.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  signals_ = std::make_unique<TerminationSignals>();
   std::future<UiFonts> fonts;
   try {
     fonts = std::async(std::launch::async, BuildUiFonts);
@@ -48,7 +51,7 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
   int width = kPlayAreaWidth;
-  int height = CanvasHeight(/*strip_visible=*/true);
+  int height = kCanvasHeightWithStrip;
   if (options.initial_rect) {
     x = options.initial_rect->left;
     y = options.initial_rect->top;
@@ -65,7 +68,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   }
   window_.reset(SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_RESIZABLE));
   if (!window_) return false;
-  SDL_SetWindowMinimumSize(window_.get(), kPlayAreaWidth / 4, CanvasHeight(true) / 4);
+  x11_ = X11WindowWatch::Attach(window_.get(), &SdlPlatform::OnDisplayConnectionLost, this);
+  SDL_SetWindowMinimumSize(window_.get(), kPlayAreaWidth / 4, kCanvasHeightWithStrip / 4);
 
   // No vsync: the engine paces its own frames, and a present must not block it.
   if (PreferSoftwareRenderer()) {
@@ -94,13 +98,21 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   return true;
 }
 
+void SdlPlatform::OnDisplayConnectionLost(void* platform) {
+  // Nothing can be drawn or asked any more; the engine closes as it does when
+  // it is told to stop, and the process ends right after.
+  auto* self = static_cast<SdlPlatform*>(platform);
+  if (EventSink* sink = self->Sink()) sink->CloseWithoutAsking();
+  self->SaveWindowSizeIfDue(/*force=*/true);
+}
+
 bool SdlPlatform::CreateTextures() {
   play_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_BGR24,
                                         SDL_TEXTUREACCESS_STREAMING, kPlayAreaWidth,
                                         kPlayAreaHeight));
   canvas_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                   SDL_TEXTUREACCESS_TARGET, kPlayAreaWidth,
-                                  CanvasHeight(/*strip_visible=*/true)));
+                                  kCanvasHeightWithStrip));
   if (!play_texture_ || !canvas_) return false;
   return SDL_UpdateTexture(play_texture_.get(), nullptr, play_pixels_.data(), kPlayAreaStride) == 0;
 }

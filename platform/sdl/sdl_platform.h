@@ -3,11 +3,13 @@
 //
 // The window shows a logical 800x624 canvas (a 24-pixel button strip above the
 // 800x600 play area; 800x600 while the strip is hidden), scaled to the window
-// with its aspect kept and black bars around it.
+// with its aspect kept and black bars around it. In the engine's screen modes
+// the canvas stays 800x600 and a shown strip lies over the play area's top rows.
 //
 // Mouse input, in play-area coordinates (see canvas_layout.h):
 // - a button press reaches PBMouseDown only over the play area; presses on the
-//   strip go to its buttons, presses on the bars go nowhere;
+//   strip (also where it lies over the play area) go to its buttons, presses
+//   on the bars go nowhere;
 // - moves reach PBMouseMove over the play area, and anywhere while a press that
 //   reached the engine is held; releases reach PBMouseUp when their press did.
 //   Coordinates are not clamped: outside the play area they run past 0..799 /

@@ -22,7 +22,9 @@
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/termination_signals.h"
 #include "platform/sdl/window_size_file.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace vrd::platform {
 
@@ -78,6 +80,11 @@ class SdlPlatform : public Platform {
   SoundDevice& Sound() override;
 
   std::vector<std::uint8_t> ReadBackPlayArea();
+  std::vector<std::uint8_t> ReadBackWindow(int& width, int& height);
+  std::string WindowTitle() const { return SDL_GetWindowTitle(window_.get()); }
+  // Full screen as on a display without a window manager (tests under SDL's
+  // dummy driver, which has none to ask about).
+  void AssumeNoWindowManager() { assume_no_window_manager_ = true; }
 
  protected:
   void PumpInput() override;
@@ -95,7 +102,18 @@ class SdlPlatform : public Platform {
   void DispatchText(const SDL_TextInputEvent& event);
   void DispatchStripClicks();
   void RequestClose();
+  // Termination signals: SIGINT asks like the close box; the others end the
+  // session without a question, after any message box has been answered.
+  void TakeEndRequests();
   void ToggleDesktopFullScreen();
+  bool WindowManagerMissing() const;
+  // Makes the window cover its display, or takes that back. SDL's full screen
+  // is a request to the window manager; without one nobody answers it while
+  // SDL already draws for the display's size (the picture zoomed and cut off),
+  // so there the window is moved over the display by hand instead.
+  bool CoverDisplay();
+  void UncoverDisplay();
+  static void OnDisplayConnectionLost(void* platform);
   void NoteWindowSize(int width, int height);
   void SaveWindowSizeIfDue(bool force);
   void ApplyClientRect(const WindowRect& rect);
@@ -110,10 +128,15 @@ class SdlPlatform : public Platform {
   void RequestUiFrames() { ui_frames_pending_ = 3; }
 
   SdlPlatformOptions options_;
+  std::unique_ptr<TerminationSignals> signals_;
+  bool end_pending_ = false;  // the engine is to close without asking
   // Declared in construction order: members are destroyed bottom-up, ImGui
   // first (it owns a texture of the renderer), SDL video last.
   std::unique_ptr<SdlSubsystem> video_;
   std::unique_ptr<SdlSubsystem> audio_;
+  // Outlives the window: destroying a window that was taken away from outside
+  // raises X errors that only the watch knows to ignore.
+  std::unique_ptr<X11WindowWatch> x11_;
   WindowPtr window_;
   RendererPtr renderer_;
   TexturePtr play_texture_;
@@ -133,6 +156,8 @@ class SdlPlatform : public Platform {
 
   ScreenMode screen_mode_ = ScreenMode::Window;
   bool desktop_full_screen_ = false;
+  bool covered_by_hand_ = false;  // CoverDisplay moved the window itself
+  bool assume_no_window_manager_ = false;
   WindowRect windowed_rect_{};  // restored by LeaveScreenMode
 
   std::optional<WindowSize> size_to_save_;

@@ -29,22 +29,22 @@ void SdlPlatform::Present(const FrameView& frame) {
 void SdlPlatform::RenderFrame() {
   // A widget callback never re-enters here, but a sink handler could reach
   // Present while a frame is being built; ImGui cannot nest frames.
-  if (rendering_) return;
+  if (rendering_ || (x11_ && x11_->WindowGone())) return;
   rendering_ = true;
   SDL_Renderer* renderer = renderer_.get();
-  const int canvas_height = CanvasHeight(strip_visible_);
+  CanvasLayout output_layout = WindowLayout();
+  const int canvas_height = CanvasHeight(output_layout);
 
   SDL_SetRenderTarget(renderer, canvas_.get());
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  const SDL_Rect play_rect{0, canvas_height - kPlayAreaHeight, kPlayAreaWidth, kPlayAreaHeight};
+  const SDL_Rect play_rect{0, PlayAreaTop(output_layout), kPlayAreaWidth, kPlayAreaHeight};
   SDL_RenderCopy(renderer, play_texture_.get(), nullptr, &play_rect);
   DrawWidgets();
 
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  CanvasLayout output_layout = WindowLayout();
   SDL_GetRendererOutputSize(renderer, &output_layout.window_width, &output_layout.window_height);
   const CanvasPlacement placement = PlaceCanvas(output_layout);
   const bool whole_factor = placement.width % kPlayAreaWidth == 0 &&
@@ -68,16 +68,17 @@ void SdlPlatform::DrawWidgets() {
   ImGuiIO& io = ImGui::GetIO();
   // The widgets live on the logical canvas, not on the window: give ImGui the
   // canvas size and the pointer mapped back through the letterbox.
-  const int canvas_height = CanvasHeight(strip_visible_);
+  const CanvasLayout layout = WindowLayout();
+  const int canvas_height = CanvasHeight(layout);
   io.DisplaySize = ImVec2(static_cast<float>(kPlayAreaWidth), static_cast<float>(canvas_height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   // The pointer as the events told it, not as the backend polls it: the strip
   // then reacts to exactly the clicks that were kept from the play area.
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   if (pointer_) {
-    const PlayAreaPoint point = WindowToPlayArea(WindowLayout(), pointer_->x, pointer_->y);
-    io.MousePos = ImVec2(static_cast<float>(point.x),
-                         static_cast<float>(point.y + canvas_height - kPlayAreaHeight));
+    const PlayAreaPoint point = WindowToPlayArea(layout, pointer_->x, pointer_->y);
+    io.MousePos =
+        ImVec2(static_cast<float>(point.x), static_cast<float>(point.y + PlayAreaTop(layout)));
   }
   if (io.DeltaTime <= 0.0f) io.DeltaTime = 1.0f / 1000.0f;
   ImGui::NewFrame();
@@ -89,13 +90,23 @@ void SdlPlatform::DrawWidgets() {
 
 std::vector<std::uint8_t> SdlPlatform::ReadBackPlayArea() {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPlayAreaStride) * kPlayAreaHeight);
-  const SDL_Rect play_rect{0, CanvasHeight(strip_visible_) - kPlayAreaHeight, kPlayAreaWidth,
-                           kPlayAreaHeight};
+  const SDL_Rect play_rect{0, PlayAreaTop(WindowLayout()), kPlayAreaWidth, kPlayAreaHeight};
   SDL_SetRenderTarget(renderer_.get(), canvas_.get());
   const int result = SDL_RenderReadPixels(renderer_.get(), &play_rect, SDL_PIXELFORMAT_BGR24,
                                           pixels.data(), kPlayAreaStride);
   SDL_SetRenderTarget(renderer_.get(), nullptr);
   if (result != 0) pixels.clear();
+  return pixels;
+}
+
+std::vector<std::uint8_t> SdlPlatform::ReadBackWindow(int& width, int& height) {
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return {};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_BGR24, pixels.data(),
+                           width * 3) != 0) {
+    pixels.clear();
+  }
   return pixels;
 }
 

@@ -9,11 +9,43 @@ namespace vrd::platform {
 void SdlPlatform::ToggleDesktopFullScreen() {
   // In the engine's own screen modes the engine owns the window's shape.
   if (screen_mode_ != ScreenMode::Window) return;
-  const bool enter = !desktop_full_screen_;
-  if (SDL_SetWindowFullscreen(window_.get(), enter ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-    desktop_full_screen_ = enter;
+  if (desktop_full_screen_) {
+    UncoverDisplay();
+    desktop_full_screen_ = false;
+  } else {
+    windowed_rect_ = GetWindowRect();
+    desktop_full_screen_ = CoverDisplay();
   }
   needs_redraw_ = true;
+}
+
+bool SdlPlatform::WindowManagerMissing() const {
+  return assume_no_window_manager_ || (x11_ && !x11_->WindowManagerPresent());
+}
+
+bool SdlPlatform::CoverDisplay() {
+  if (!WindowManagerMissing()) {
+    return SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  }
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &bounds) != 0) {
+    return false;
+  }
+  SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+  SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+  SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+  covered_by_hand_ = true;
+  return true;
+}
+
+void SdlPlatform::UncoverDisplay() {
+  if (!covered_by_hand_) {
+    SDL_SetWindowFullscreen(window_.get(), 0);
+    return;
+  }
+  covered_by_hand_ = false;
+  SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+  ApplyClientRect(windowed_rect_);
 }
 
 WindowRect SdlPlatform::GetWindowRect() {
@@ -55,13 +87,13 @@ bool SdlPlatform::EnterScreenMode(ScreenMode mode) {
   }
   if (screen_mode_ == ScreenMode::Window) {
     if (desktop_full_screen_) {
-      SDL_SetWindowFullscreen(window_.get(), 0);
+      UncoverDisplay();
       desktop_full_screen_ = false;
     }
     windowed_rect_ = GetWindowRect();
   }
   if (mode == ScreenMode::Borderless) {
-    if (screen_mode_ == ScreenMode::FullScreen) SDL_SetWindowFullscreen(window_.get(), 0);
+    if (screen_mode_ == ScreenMode::FullScreen) UncoverDisplay();
     SDL_SetWindowBordered(window_.get(), SDL_FALSE);
     SDL_SetWindowPosition(window_.get(), 0, 0);
     SDL_SetWindowSize(window_.get(), kPlayAreaWidth, kPlayAreaHeight);
@@ -73,12 +105,12 @@ bool SdlPlatform::EnterScreenMode(ScreenMode mode) {
     SDL_DisplayMode closest{};
     const bool exact_mode = SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr &&
                             closest.w == kPlayAreaWidth && closest.h == kPlayAreaHeight;
-    bool switched = exact_mode && SDL_SetWindowDisplayMode(window_.get(), &closest) == 0 &&
+    // A display mode is switched through the window manager as well.
+    bool switched = exact_mode && !WindowManagerMissing() &&
+                    SDL_SetWindowDisplayMode(window_.get(), &closest) == 0 &&
                     SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN) == 0;
     // Without an 800x600 mode the desktop is kept and the play area scaled up.
-    if (!switched) {
-      switched = SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-    }
+    if (!switched) switched = CoverDisplay();
     if (!switched) {
       if (screen_mode_ == ScreenMode::Window) ApplyClientRect(windowed_rect_);
       return false;
@@ -92,7 +124,7 @@ bool SdlPlatform::EnterScreenMode(ScreenMode mode) {
 
 void SdlPlatform::LeaveScreenMode() {
   const bool restore = screen_mode_ != ScreenMode::Window;
-  if (restore || desktop_full_screen_) SDL_SetWindowFullscreen(window_.get(), 0);
+  if (restore || desktop_full_screen_) UncoverDisplay();
   if (restore) {
     SDL_SetWindowBordered(window_.get(), SDL_TRUE);
     ApplyClientRect(windowed_rect_);

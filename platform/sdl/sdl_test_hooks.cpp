@@ -22,6 +22,24 @@ std::vector<std::uint8_t> ReadBackPlayArea(Platform& platform) {
   return sdl_platform->ReadBackPlayArea();
 }
 
+std::vector<std::uint8_t> ReadBackWindow(Platform& platform, int& width, int& height) {
+  auto* sdl_platform = dynamic_cast<SdlPlatform*>(&platform);
+  if (sdl_platform == nullptr) return {};
+  return sdl_platform->ReadBackWindow(width, height);
+}
+
+std::string WindowTitle(Platform& platform) {
+  auto* sdl_platform = dynamic_cast<SdlPlatform*>(&platform);
+  if (sdl_platform == nullptr) return {};
+  return sdl_platform->WindowTitle();
+}
+
+void AssumeNoWindowManager(Platform& platform) {
+  if (auto* sdl_platform = dynamic_cast<SdlPlatform*>(&platform)) {
+    sdl_platform->AssumeNoWindowManager();
+  }
+}
+
 bool PushMouseButton(int window_x, int window_y, MouseButton button, bool pressed) {
   SDL_Event event{};
   event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

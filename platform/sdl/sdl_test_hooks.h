@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,17 @@ namespace vrd::platform::sdl_testing {
 // The play area as last rendered, 800x600 BGR rows from the top, stride 2400;
 // empty when `platform` is not an SDL platform or the read fails.
 std::vector<std::uint8_t> ReadBackPlayArea(Platform& platform);
+
+// The whole window as last presented, BGR rows from the top, three bytes a
+// pixel without padding; `width` and `height` receive its size. Empty when the
+// read fails.
+std::vector<std::uint8_t> ReadBackWindow(Platform& platform, int& width, int& height);
+
+// The window's title as the window manager sees it, in UTF-8.
+std::string WindowTitle(Platform& platform);
+
+// From now on the platform behaves as on a display without a window manager.
+void AssumeNoWindowManager(Platform& platform);
 
 // Queue one event; it is handled by the next ProcessMessages. Window
 // coordinates are client-area pixels. False when SDL refused the event.

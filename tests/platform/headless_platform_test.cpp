@@ -18,6 +18,7 @@ class RecordingSink : public EventSink {
   void FormMouseWheel(ShiftState, int delta, int, int) override { Log("wheel", delta, 0); }
   void StripButtonClick(int) override {}
   void CloseRequested() override { Log("close", 0, 0); }
+  void CloseWithoutAsking() override { Log("end", 0, 0); }
   void Timer1Timer() override { timer_times.push_back(now()); }
 
   void Log(const char* what, int a, int b) {

@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -62,12 +63,38 @@ TEST(CanvasLayoutTest, WindowPixelsMapBackThroughTheLetterbox) {
        {799, 599, PointerRegion::PlayArea}},
       // Smaller than the canvas: integer-only still shrinks to fit.
       {"integer, half size", {400, 312, true, true}, 200, 162, {401, 301, PointerRegion::PlayArea}},
+      // In the screen modes the strip lies over the play area's top rows: the
+      // picture keeps its place and scale whether the strip shows or not.
+      {"strip over, last strip row",
+       {1600, 1200, true, false, true},
+       801,
+       47,
+       {400, 23, PointerRegion::Strip}},
+      {"strip over, first row below it",
+       {1600, 1200, true, false, true},
+       801,
+       48,
+       {400, 24, PointerRegion::PlayArea}},
+      {"strip over but hidden, top row",
+       {1600, 1200, false, false, true},
+       801,
+       1,
+       {400, 0, PointerRegion::PlayArea}},
   };
   for (const Case& c : cases) {
     const PlayAreaPoint point = WindowToPlayArea(c.layout, c.window_x, c.window_y);
     EXPECT_EQ(point.x, c.expected.x) << c.what;
     EXPECT_EQ(point.y, c.expected.y) << c.what;
     EXPECT_EQ(point.region, c.expected.region) << c.what;
+    // The canvas is placed as without the strip whenever the strip lies over it.
+    if (c.layout.strip_over_play_area) {
+      CanvasLayout without_strip = c.layout;
+      without_strip.strip_visible = false;
+      const CanvasPlacement over = PlaceCanvas(c.layout);
+      const CanvasPlacement plain = PlaceCanvas(without_strip);
+      EXPECT_EQ(over.y, plain.y) << c.what;
+      EXPECT_EQ(over.height, plain.height) << c.what;
+    }
   }
 }
 
@@ -130,6 +157,7 @@ class RecordingSink : public EventSink {
   }
   void StripButtonClick(int id) override { calls.push_back("strip " + std::to_string(id)); }
   void CloseRequested() override { calls.push_back("close"); }
+  void CloseWithoutAsking() override { calls.push_back("end"); }
   void Timer1Timer() override {
     ++timer_firings;
     if (on_timer) on_timer();
@@ -296,10 +324,13 @@ TEST_F(SdlPlatformTest, MessageBoxIsModalAndKeepsTheTimerRunning) {
       {MessageButtons::Ok, [] { hooks::PushQuit(); }, MessageResult::Ok},
   };
   platform_->ProcessMessages();  // starts the timer
+  platform_->SetTitle("MIRUNE");
   for (const Case& c : cases) {
     sink_.calls.clear();
     sink_.timer_firings = 0;
+    std::string title_with_box;
     sink_.on_timer = [&] {
+      title_with_box = hooks::WindowTitle(*platform_);
       // Also input that would reach the engine if the box let it through.
       hooks::PushMouseButton(400, 300, MouseButton::Left, true);
       c.answer();
@@ -308,6 +339,10 @@ TEST_F(SdlPlatformTest, MessageBoxIsModalAndKeepsTheTimerRunning) {
     const MessageResult result =
         platform_->ShowMessageBox("\x8A\x6D\x94\x46", "vrd", c.buttons, MessageIcon::Question);
     EXPECT_EQ(result, c.expected);
+    // The window is named by the box's caption while it is up, as the box's
+    // own window would be.
+    EXPECT_EQ(title_with_box, "vrd");
+    EXPECT_EQ(hooks::WindowTitle(*platform_), "MIRUNE");
     EXPECT_GE(sink_.timer_firings, 1);
     EXPECT_TRUE(sink_.calls.empty()) << sink_.calls.front();
   }
@@ -336,6 +371,106 @@ TEST_F(SdlPlatformTest, RemembersTheWindowSizeAndRestoresGeometryAfterBorderless
   const WindowRect reopened = platform_->GetWindowRect();
   EXPECT_EQ(reopened.width, 1000);
   EXPECT_EQ(reopened.height, 700);
+}
+
+TEST_F(SdlPlatformTest, StripInAScreenModeLiesOverThePictureWithoutMovingIt) {
+  ASSERT_TRUE(platform_->EnterScreenMode(ScreenMode::Borderless));  // an 800x600 window
+  std::vector<std::uint8_t> pixels(800 * 600 * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 251);
+  platform_->Present(FrameView{pixels.data(), 800, 600, 800 * 3});
+  const StripButton buttons[] = {{7, "Save", true}};
+  platform_->SetStripButtons(buttons);
+  platform_->SetStripVisible(true);
+  platform_->ProcessMessages();
+  int width = 0;
+  int height = 0;
+  const std::vector<std::uint8_t> shown = hooks::ReadBackWindow(*platform_, width, height);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  // Below the strip every pixel is where it was, unscaled.
+  int mismatches = 0;
+  for (std::size_t i = 800 * kStripHeight * 3; i < pixels.size(); ++i) {
+    if (shown[i] != pixels[i]) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0);
+
+  // Presses on the strip go to its buttons; just below it, to the engine.
+  for (const int y : {10, 40}) {
+    hooks::PushMouseButton(20, y, MouseButton::Left, true);
+    hooks::PushMouseButton(20, y, MouseButton::Left, false);
+    for (int frame = 0; frame < 6; ++frame) {
+      platform_->ProcessMessages();
+      platform_->Sleep(20);
+    }
+  }
+  EXPECT_EQ(sink_.calls, (std::vector<std::string>{"strip 7", "down L 20,40 L", "up L 20,40"}));
+}
+
+TEST_F(SdlPlatformTest, FullScreenWithoutAWindowManagerCoversTheDisplayAndComesBack) {
+  // A bare X server answers nobody's full-screen request; the window is then
+  // laid over the display by hand and put back by hand.
+  hooks::AssumeNoWindowManager(*platform_);
+  const ScreenSize screen = platform_->GetScreenSize();
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+    std::function<void()> leave;
+  } cases[] = {
+      {"F11 twice",
+       [] {
+         hooks::PushKey("F11", true);
+         hooks::PushKey("F11", false);
+       },
+       [] {
+         hooks::PushKey("F11", true);
+         hooks::PushKey("F11", false);
+       }},
+      {"the engine's full screen",
+       [&] { ASSERT_TRUE(platform_->EnterScreenMode(ScreenMode::FullScreen)); },
+       [&] { platform_->LeaveScreenMode(); }},
+  };
+  for (const auto& c : cases) {
+    platform_->SetWindowRect(WindowRect{30, 40, 1000, 700});
+    platform_->ProcessMessages();
+    c.enter();
+    platform_->ProcessMessages();
+    const WindowRect covering = platform_->GetWindowRect();
+    EXPECT_EQ(covering.left, 0) << c.what;
+    EXPECT_EQ(covering.top, 0) << c.what;
+    EXPECT_EQ(covering.width, screen.width) << c.what;
+    EXPECT_EQ(covering.height, screen.height) << c.what;
+    c.leave();
+    platform_->ProcessMessages();
+    const WindowRect back = platform_->GetWindowRect();
+    EXPECT_EQ(back.left, 30) << c.what;
+    EXPECT_EQ(back.top, 40) << c.what;
+    EXPECT_EQ(back.width, 1000) << c.what;
+    EXPECT_EQ(back.height, 700) << c.what;
+  }
+}
+
+TEST_F(SdlPlatformTest, TerminationSignalsEndTheSessionAndInterruptAsks) {
+  const struct {
+    int signal_number;
+    const char* expected;
+  } cases[] = {{SIGTERM, "end"}, {SIGHUP, "end"}, {SIGINT, "close"}};
+  for (const auto& c : cases) {
+    sink_.calls.clear();
+    raise(c.signal_number);
+    platform_->ProcessMessages();
+    EXPECT_EQ(sink_.calls, std::vector<std::string>{c.expected}) << c.signal_number;
+  }
+  // A message box up when the session ends is answered first, then the engine ends.
+  sink_.calls.clear();
+  sink_.on_timer = [&] {
+    raise(SIGTERM);
+    sink_.on_timer = nullptr;
+  };
+  EXPECT_EQ(platform_->ShowMessageBox("?", "vrd", MessageButtons::OkCancel, MessageIcon::Question),
+            MessageResult::Cancel);
+  EXPECT_TRUE(sink_.calls.empty());
+  platform_->ProcessMessages();
+  EXPECT_EQ(sink_.calls, std::vector<std::string>{"end"});
 }
 
 }  // namespace
