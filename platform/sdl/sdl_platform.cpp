@@ -28,6 +28,14 @@ bool PreferSoftwareRenderer() {
 
 SdlPlatform::~SdlPlatform() {
   SaveWindowSizeIfDue(/*force=*/true);
+  if (x11_ && x11_->WindowGone()) {
+    // Destroying a window that is already gone makes SDL wait for it to be
+    // unmapped, which never comes; the process is ending and takes the
+    // handle with it, so SDL's window and video are left as they are.
+    static_cast<void>(window_.release());
+    static_cast<void>(video_.release());
+    return;
+  }
   if (window_) SDL_StopTextInput();
 }
 
