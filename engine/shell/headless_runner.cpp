@@ -105,9 +105,19 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
 
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run) {
   const std::uint32_t start = platform.TickCount();
+  const std::uint32_t period = run.click_every_ms;
   // The clicks go through the platform's queue, so they reach transitions,
   // fades and other loops that pump messages, as a player's clicks would.
-  platform.RepeatClick(start + run.click_every_ms, run.click_every_ms, kClickX, kClickY);
+  // While a choice waits for its answer they hold off, as a player's would:
+  // every click restarts the click guard, under which a choice takes no answer.
+  bool clicking = false;
+  auto keep_clicking = [&](bool on) {
+    if (period == 0 || on == clicking) return;
+    clicking = on;
+    const std::uint32_t next = start + ((platform.TickCount() - start) / period + 1) * period;
+    platform.RepeatClick(next, on ? period : 0, kClickX, kClickY);
+  };
+  keep_clicking(true);
   std::size_t next_choice = 0;
   // A choice is answered with the pointer, as a player would: a move onto the
   // option, then a click. Should that not take (an option without a place to
@@ -116,6 +126,7 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
   std::uint32_t answered_serial = 0;
   while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
     RunOnePass(form);
+    keep_clicking(!ChoiceReady(form));
     const bool ready =
         ChoiceReady(form) && !platform.HasPendingEvents() && form.flags.click_guard == 0;
     const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
@@ -146,7 +157,7 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
     }
     if (!platform.HasPendingEvents() && PlayStandsStill(form)) break;
   }
-  platform.RepeatClick(0, 0, kClickX, kClickY);
+  keep_clicking(false);
 }
 
 int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions& options,
