@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "engine/shell/headless_runner.h"
@@ -56,9 +57,22 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "vrd: %s\n%s", error.c_str(), shell::kUsage);
     return 2;
   }
-  // Only one copy plays at a time; a second one leaves at once and shows nothing.
-  auto instance = platform::InstanceLock::Acquire("VRD_ENGINE");
-  if (!instance) return 1;
+  if (options->help || options->version) {
+    std::fputs(options->help ? shell::kUsage : "vrd " VRD_VERSION "\n", stdout);
+    return 0;
+  }
+  // Only one copy plays in a window at a time; a second one leaves at once,
+  // saying why. Headless runs have their own clock and no window, so any
+  // number of them (tests, an author's batch of playthroughs) run side by side.
+  std::optional<platform::InstanceLock> instance;
+  if (!options->headless) {
+    std::string why;
+    instance = platform::InstanceLock::Acquire("VRD_ENGINE", &why);
+    if (!instance) {
+      std::fprintf(stderr, "vrd: %s\n", why.c_str());
+      return 1;
+    }
+  }
 
   std::error_code ec;
   const std::filesystem::path program_folder =

@@ -48,6 +48,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// Created or truncated, with the usual permissions.
+int OpenForWriting(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kSharedFileMode);
+}
+
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -195,7 +200,7 @@ std::size_t FileReader::ReadAt(std::uint64_t offset, std::span<std::uint8_t> des
 }
 
 FileStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kSharedFileMode));
+  Descriptor fd(OpenForWriting(path));
   if (fd.get() < 0) return Failed(FileStep::Open);
   if (!WriteAll(fd.get(), bytes)) return Failed(FileStep::Write);
   if (!fd.Close()) return Failed(FileStep::Close);
@@ -204,6 +209,44 @@ FileStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std
 
 FileStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text) {
   return WriteWholeFile(path, AsBytes(text));
+}
+
+std::optional<FileWriter> FileWriter::Create(const std::filesystem::path& path,
+                                             FileStatus* status) {
+  const int fd = OpenForWriting(path);
+  if (fd < 0) {
+    if (status != nullptr) *status = Failed(FileStep::Open);
+    return std::nullopt;
+  }
+  return FileWriter(fd);
+}
+
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileWriter::FileWriter(FileWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), status_(other.status_) {}
+
+FileWriter& FileWriter::operator=(FileWriter&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    status_ = other.status_;
+  }
+  return *this;
+}
+
+void FileWriter::Append(std::string_view text) {
+  if (fd_ < 0 || !status_.ok()) return;
+  if (!WriteAll(fd_, AsBytes(text))) status_ = Failed(FileStep::Write);
+}
+
+FileStatus FileWriter::Close() {
+  if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0 && status_.ok()) {
+    status_ = Failed(FileStep::Close);
+  }
+  return status_;
 }
 
 FileStatus ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,

@@ -62,6 +62,34 @@ class FileReader {
 FileStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 FileStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text);
 
+// A file written from the front as a run goes on (a trace of what it did).
+// Each Append reaches the file at once, so what was written is there however
+// the run ends. The file is closed when the writer goes.
+class FileWriter {
+ public:
+  // Creates or truncates the file; nullopt when it cannot be opened, with
+  // `status`, when given, saying why.
+  static std::optional<FileWriter> Create(const std::filesystem::path& path,
+                                          FileStatus* status = nullptr);
+  ~FileWriter();
+  FileWriter(FileWriter&& other) noexcept;
+  FileWriter& operator=(FileWriter&& other) noexcept;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Writes `text` after what is already there. After a failure nothing more is
+  // written and status() keeps the first failure.
+  void Append(std::string_view text);
+  // Closes the file; the first failure of any write or of the close.
+  FileStatus Close();
+  FileStatus status() const { return status_; }
+
+ private:
+  explicit FileWriter(int fd) : fd_(fd) {}
+  int fd_ = -1;
+  FileStatus status_;
+};
+
 // Permission bits of a file that ReplaceFile creates (an existing file keeps
 // its own): the usual ones as the process's umask allows, or the owner's only.
 enum class NewFileAccess { Shared, OwnerOnly };

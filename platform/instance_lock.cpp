@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vrd::platform {
@@ -17,15 +19,23 @@ std::filesystem::path InstanceLock::LockFolder() {
   return std::filesystem::temp_directory_path();
 }
 
-std::optional<InstanceLock> InstanceLock::Acquire(std::string_view name) {
+std::optional<InstanceLock> InstanceLock::Acquire(std::string_view name, std::string* why) {
   // In a shared temporary folder the user id keeps users apart, as a session's
   // named mutexes would be.
   std::string file = "vrd-" + std::to_string(::getuid()) + "-" + std::string(name) + ".lock";
   const std::string path = (LockFolder() / file).string();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (why != nullptr) *why = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     ::close(fd);
+    if (why != nullptr) {
+      *why = error == EWOULDBLOCK ? "another copy is already running (it holds " + path + ")"
+                                  : "cannot lock " + path + ": " + std::strerror(error);
+    }
     return std::nullopt;
   }
   return InstanceLock(fd);

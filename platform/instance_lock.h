@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vrd::platform {
@@ -12,8 +13,9 @@ namespace vrd::platform {
 class InstanceLock {
  public:
   // Takes the lock called `name` ("VRD_ENGINE", "VRD_SETUP", ...). Returns
-  // nullopt when another process holds it (or the lock file cannot be made).
-  static std::optional<InstanceLock> Acquire(std::string_view name);
+  // nullopt when another process holds it (or the lock file cannot be made);
+  // `why`, when given, then says which.
+  static std::optional<InstanceLock> Acquire(std::string_view name, std::string* why = nullptr);
 
   // $XDG_RUNTIME_DIR when set, else the temporary folder.
   static std::filesystem::path LockFolder();

@@ -27,10 +27,8 @@ step "lint"
 build-test/tools/vrdtool/vrdtool lint build-test/demo/game
 
 step "demo playthroughs"
-# Only one copy of the engine runs at a time per lock folder; the playthroughs take their own
-# so a game being played meanwhile (or another checkout's tests) does not turn them away.
-mkdir -p -m 700 build-test/run
-export XDG_RUNTIME_DIR="$PWD/build-test/run"
+# Headless runs take no instance lock, so a game being played meanwhile (or another checkout's
+# tests) does not turn them away.
 # The demo game must pack and play through headless without getting stuck.
 build-test/app/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \

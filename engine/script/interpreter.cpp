@@ -56,6 +56,7 @@ void StepScript(TForm1& form) {
         ReturnToCaller(form);
         return;
       }
+      if (state.line_observer) state.line_observer(state);
     } else {
       // A story line still being typed out.
       text::TextStep(form);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct ScriptState {
 
   // Lines one step may run before it yields to the next tick.
   int max_lines_per_step = 10000;
+  // Told of every line the interpreter fetches, just before it runs (traces
+  // of a run); Line() and line_start describe it then.
+  std::function<void(const ScriptState&)> line_observer;
 
   void AllocateBuffers() {
     script_buffer.assign(kScriptCapacity, 0);

@@ -28,6 +28,12 @@ void FrameRecorder::OnPresent(const platform::FrameView& frame, std::uint32_t at
   }
 }
 
+std::string FrameFileName(int index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", index);
+  return name;
+}
+
 void FrameRecorder::FlushUntil(std::uint32_t at_ms) {
   WriteShotsBefore(at_ms, /*inclusive=*/true);
 }
@@ -35,11 +41,9 @@ void FrameRecorder::FlushUntil(std::uint32_t at_ms) {
 void FrameRecorder::WriteShotsBefore(std::uint32_t at_ms, bool inclusive) {
   while (static_cast<std::int32_t>(at_ms - next_shot_ms_) > (inclusive ? -1 : 0)) {
     if (!showing_.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%06d.png", next_index_);
       const platform::FrameView view{showing_.data(), width_, height_,
                                      static_cast<std::size_t>(width_) * 3};
-      ok_ = platform::WritePng(folder_ / name, view) && ok_;
+      ok_ = platform::WritePng(folder_ / FrameFileName(next_index_), view) && ok_;
     }
     ++next_index_;
     next_shot_ms_ += period_ms_;

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace vrd::shell {
+
+// The file of shot `index`: "frame_000042.png".
+std::string FrameFileName(int index);
 
 class FrameRecorder {
  public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "engine/archive/ascii.h"
 #include "engine/script/choices.h"
@@ -14,10 +15,15 @@
 #include "platform/file_io.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/png_file.h"
+#include "platform/text_codec.h"
 
 namespace vrd::shell {
 
 namespace {
+
+// Where the repeating click lands: the middle of the play area.
+constexpr int kClickX = render::kScreenCentreX;
+constexpr int kClickY = render::kScreenCentreY;
 
 // A choice is ready for an answer once its command has built it and no
 // dialog or effect holds the engine.
@@ -40,6 +46,20 @@ constexpr NamedKey kNamedKeys[] = {
     {"Up", platform::Key::Up, 0},         {"Down", platform::Key::Down, 0},
     {"Left", platform::Key::Left, 0},     {"Right", platform::Key::Right, 0},
 };
+
+// "TIME<TAB>SCRIPT<TAB>OFFSET<TAB>LINE": when the line ran, where it stands,
+// and the line itself in UTF-8.
+std::string TraceLine(std::uint32_t at_ms, const script::ScriptState& state) {
+  std::string line = std::to_string(at_ms);
+  line += '\t';
+  line += platform::Cp932ToUtf8Lossy(state.script_name);
+  line += '\t';
+  line += std::to_string(state.line_start);
+  line += '\t';
+  line += platform::Cp932ToUtf8Lossy(state.Line());
+  line += '\n';
+  return line;
+}
 
 }  // namespace
 
@@ -85,7 +105,19 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
 
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run) {
   const std::uint32_t start = platform.TickCount();
-  std::uint32_t next_click = start + run.click_every_ms;
+  const std::uint32_t period = run.click_every_ms;
+  // The clicks go through the platform's queue, so they reach transitions,
+  // fades and other loops that pump messages, as a player's clicks would.
+  // While a choice waits for its answer they hold off, as a player's would:
+  // every click restarts the click guard, under which a choice takes no answer.
+  bool clicking = false;
+  auto keep_clicking = [&](bool on) {
+    if (period == 0 || on == clicking) return;
+    clicking = on;
+    const std::uint32_t next = start + ((platform.TickCount() - start) / period + 1) * period;
+    platform.RepeatClick(next, on ? period : 0, kClickX, kClickY);
+  };
+  keep_clicking(true);
   std::size_t next_choice = 0;
   // A choice is answered with the pointer, as a player would: a move onto the
   // option, then a click. Should that not take (an option without a place to
@@ -93,12 +125,8 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
   bool pointer_answer_sent = false;
   std::uint32_t answered_serial = 0;
   while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
-    if (run.click_every_ms != 0 &&
-        static_cast<std::int32_t>(platform.TickCount() - next_click) >= 0) {
-      platform.ScheduleClick(platform.TickCount(), 400, 300);
-      next_click = platform.TickCount() + run.click_every_ms;
-    }
     RunOnePass(form);
+    keep_clicking(!ChoiceReady(form));
     const bool ready =
         ChoiceReady(form) && !platform.HasPendingEvents() && form.flags.click_guard == 0;
     const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
@@ -129,13 +157,29 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
     }
     if (!platform.HasPendingEvents() && PlayStandsStill(form)) break;
   }
+  keep_clicking(false);
 }
 
 int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions& options,
                        const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file) {
+  if (options.seed) platform.SetRandomSeed(*options.seed);
+  std::optional<platform::FileWriter> trace;
+  if (!options.trace.empty()) {
+    platform::FileStatus status;
+    trace = platform::FileWriter::Create(options.trace, &status);
+    if (!trace) {
+      std::fprintf(stderr, "vrd: %s: %s\n", options.trace.c_str(), status.Message().c_str());
+      return 1;
+    }
+  }
   platform::SettingsStore settings(settings_file);
   TForm1 form(platform, settings, program_folder);
+  if (trace) {
+    form.script.line_observer = [&trace, &platform](const script::ScriptState& state) {
+      trace->Append(TraceLine(platform.TickCount(), state));
+    };
+  }
   std::optional<FrameRecorder> recorder;
   if (options.screenshots_every_ms != 0) {
     recorder.emplace(options.screenshots_dir, options.screenshots_every_ms, platform.TickCount());
@@ -159,6 +203,12 @@ int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions
   if (!options.dump_state.empty()) {
     if (!platform::WriteWholeFile(options.dump_state, DumpStateJson(form, platform.TickCount()))) {
       std::fprintf(stderr, "vrd: cannot write %s\n", options.dump_state.c_str());
+      exit_code = 1;
+    }
+  }
+  if (trace) {
+    if (const platform::FileStatus status = trace->Close(); !status.ok()) {
+      std::fprintf(stderr, "vrd: %s: %s\n", options.trace.c_str(), status.Message().c_str());
       exit_code = 1;
     }
   }

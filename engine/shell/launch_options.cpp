@@ -40,16 +40,21 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       }
       return std::string_view(argv[++i]);
     };
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--integer-scale") {
       options.integer_scaling = true;
     } else if (arg == "--report-startup") {
       options.report_startup = true;
     } else if (arg == "--game-dir" || arg == "--config" || arg == "--dump-state" ||
-               arg == "--screenshot") {
+               arg == "--screenshot" || arg == "--trace") {
       const auto path = value();
       if (!path) return std::nullopt;
+      if (arg == "--trace") options.trace = *path;
       if (arg == "--game-dir") options.game_dir = *path;
       if (arg == "--config") options.config_file = *path;
       if (arg == "--dump-state") options.dump_state = *path;
@@ -63,6 +68,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         return std::nullopt;
       }
       (arg == "--run-ms" ? options.run_ms : options.click_every_ms) = *number;
+    } else if (arg == "--seed") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.seed = ParseCount(*text);
+      if (!options.seed) {
+        error = "--seed takes a whole number from 0 to 4294967295";
+        return std::nullopt;
+      }
     } else if (arg == "--screenshots-every") {
       const auto period = value();
       if (!period) return std::nullopt;

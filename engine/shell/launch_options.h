@@ -10,12 +10,15 @@
 namespace vrd::shell {
 
 struct LaunchOptions {
+  bool help = false;     // print the usage and leave
+  bool version = false;  // print the version and leave
   bool headless = false;
   std::filesystem::path game_dir;     // empty: the program's own folder
   std::filesystem::path config_file;  // empty: the user's settings file
   std::uint32_t run_ms = 600000;
   std::uint32_t click_every_ms = 0;
-  std::vector<int> choices;  // 1-based answers to the pending choices, in order
+  std::optional<std::uint32_t> seed;  // none: the platform's own
+  std::vector<int> choices;           // 1-based answers to the pending choices, in order
   // Key presses at virtual times: "MS:KEY" items; KEY is a character, or
   // Enter, Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right.
   std::vector<std::pair<std::uint32_t, std::string>> keys;
@@ -23,6 +26,8 @@ struct LaunchOptions {
   std::filesystem::path screenshot;
   std::uint32_t screenshots_every_ms = 0;
   std::filesystem::path screenshots_dir;
+  // One line per script line run: virtual time, script, offset, the line.
+  std::filesystem::path trace;
   bool integer_scaling = false;
   // Print how long start-up took until the first frame reached the window.
   bool report_startup = false;
@@ -35,7 +40,9 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
 inline constexpr const char* kUsage =
     "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale] [--report-startup]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
-    "                      [--choose 1,2,...] [--dump-state FILE.json] [--screenshot FILE.png]\n"
-    "                      [--screenshots-every MS DIR] [--keys MS:KEY,MS:KEY,...]\n";
+    "                      [--choose 1,2,...] [--keys MS:KEY,MS:KEY,...] [--seed N]\n"
+    "                      [--dump-state FILE.json] [--screenshot FILE.png]\n"
+    "                      [--screenshots-every MS DIR] [--trace FILE]\n"
+    "       vrd --help | --version\n";
 
 }  // namespace vrd::shell

@@ -91,6 +91,7 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   JsonWriter json;
   json.Open('{');
   json.Field("virtual_time_ms", virtual_time_ms);
+  json.Field("RandomSeed", form.random.seed());
   const auto& table = form.values.table;
   json.Key("V");
   json.Open('[');

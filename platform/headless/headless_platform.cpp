@@ -61,7 +61,18 @@ void HeadlessPlatform::ScheduleClick(std::uint32_t at_ms, int x, int y, MouseBut
   Schedule(up);
 }
 
+void HeadlessPlatform::RepeatClick(std::uint32_t first_at_ms, std::uint32_t period_ms, int x,
+                                   int y) {
+  repeating_click_ = {first_at_ms, period_ms, x, y};
+}
+
 void HeadlessPlatform::PumpInput() {
+  // The clicks that fell due join the queue in time order before it drains.
+  RepeatingClick& click = repeating_click_;
+  while (click.period_ms != 0 && static_cast<std::int32_t>(now_ms_ - click.next_at_ms) >= 0) {
+    ScheduleClick(click.next_at_ms, click.x, click.y);
+    click.next_at_ms += click.period_ms;
+  }
   EventSink* sink = Sink();
   while (!events_.empty() && static_cast<std::int32_t>(now_ms_ - events_.front().at_ms) >= 0) {
     const ScriptedEvent event = events_.front();

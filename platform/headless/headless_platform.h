@@ -48,14 +48,24 @@ class HeadlessPlatform : public Platform {
   std::uint32_t TickCount() override { return now_ms_; }
   void Sleep(std::uint32_t ms) override { AdvanceTime(ms); }
   void AdvanceTime(std::uint32_t ms);
-  // The same seed on every run, so a headless run plays the same way each time.
-  std::uint32_t RandomSeed() override { return kHeadlessRandomSeed; }
+  // The same seed on every run, so a headless run plays the same way each
+  // time; another one may be given to try a different sequence.
+  std::uint32_t RandomSeed() override { return random_seed_; }
+  void SetRandomSeed(std::uint32_t seed) { random_seed_ = seed; }
   static constexpr std::uint32_t kHeadlessRandomSeed = 1;
 
   // Input: events are dispatched by the first ProcessMessages at or after their time.
   void Schedule(const ScriptedEvent& event);
   void ScheduleClick(std::uint32_t at_ms, int x, int y, MouseButton button = MouseButton::Left);
+  // Whether scheduled events are still to come (the repeating click aside).
   bool HasPendingEvents() const { return !events_.empty(); }
+  // A left click at (x, y) every `period_ms` from `first_at_ms` on, each one
+  // queued and dispatched at its own time like any scheduled event, so clicks
+  // reach whatever loop is pumping messages then (a transition, a fade, a
+  // dialog). Missed clicks are not folded: a loop that pumps late gets every
+  // click that fell due meanwhile, as a window's queue would hold them.
+  // A period of 0 stops the clicks.
+  void RepeatClick(std::uint32_t first_at_ms, std::uint32_t period_ms, int x, int y);
 
   // Message boxes take the queued answers in order; without one, the first
   // button (OK or Yes) is taken.
@@ -119,6 +129,13 @@ class HeadlessPlatform : public Platform {
  private:
   std::uint32_t now_ms_ = 0;
   std::deque<ScriptedEvent> events_;  // sorted by time, stable for equal times
+  struct RepeatingClick {
+    std::uint32_t next_at_ms = 0;
+    std::uint32_t period_ms = 0;  // 0: none
+    int x = 0;
+    int y = 0;
+  } repeating_click_;
+  std::uint32_t random_seed_ = kHeadlessRandomSeed;
   std::deque<MessageResult> answers_;
   std::vector<MessageBoxRecord> message_boxes_;
   FrameObserver observer_;

@@ -70,6 +70,26 @@ TEST(HeadlessPlatformTest, ScriptedEventsArriveInTimeOrderNotBefore) {
   EXPECT_EQ(sink.events,
             (std::vector<std::string>{"close@109:0,0", "down@109:10,20", "up@109:10,20"}));
   EXPECT_FALSE(platform.HasPendingEvents());
+  // Repeated clicks join the queue at their own times: a loop that pumps late
+  // gets every one that fell due, in order with the other events.
+  sink.events.clear();
+  platform.RepeatClick(150, 50, 7, 8);
+  platform.ScheduleClick(220, 1, 2);
+  platform.Sleep(131);  // 240
+  platform.ProcessMessages();
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"down@240:7,8", "up@240:7,8", "down@240:7,8",
+                                                   "up@240:7,8", "down@240:1,2", "up@240:1,2"}));
+  // The clicks to come are not pending: a run may end while they go on.
+  EXPECT_FALSE(platform.HasPendingEvents());
+  sink.events.clear();
+  platform.Sleep(10);
+  platform.ProcessMessages();
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"down@250:7,8", "up@250:7,8"}));
+  sink.events.clear();
+  platform.RepeatClick(0, 0, 7, 8);
+  platform.Sleep(500);
+  platform.ProcessMessages();
+  EXPECT_TRUE(sink.events.empty());
 }
 
 TEST(HeadlessPlatformTest, MessageBoxesTakeQueuedAnswersThenTheFirstButton) {

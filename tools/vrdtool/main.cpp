@@ -97,6 +97,9 @@ Commands:
       GAME_DIR; default: the engine's default setting). Exit status 1 when
       something was found, 0 when the game is clean.
 
+  vrdtool --help | --version
+      Prints this text, or the version.
+
 Sound kinds: an archive's name says what its WAV files become and its WADY
 entries are decoded as (mg_bgm.vrd music, mg_se*.vrd effects); --sound music
 or --sound effects says it for any other archive (animation sounds are
@@ -297,6 +300,10 @@ int main(int argc, char** argv) {
   const std::string_view command = argv[1];
   if (IsHelp(command) || command == "help") {
     std::cout << kHelp;
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::cout << "vrdtool " VRD_VERSION "\n";
     return kExitOk;
   }
   Arguments args(argc, argv, 2);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/shell/frame_recorder.h"
+#include "engine/shell/launch_options.h"
 #include "engine/shell/messages.h"
 #include "engine/shell/state_dump.h"
 #include "platform/instance_lock.h"
@@ -154,39 +161,110 @@ TEST(StartupTest, DumpHoldsTheStateAsJson) {
   }
 }
 
-// The program itself: a second copy leaves at once with code 1; a headless run
-// writes its dump.
+// The program itself: a second windowed copy leaves at once with code 1;
+// headless runs take no lock, replay exactly and write their dumps and traces.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     runtime_ = std::make_unique<testing::TempFolder>();
     setenv("XDG_RUNTIME_DIR", runtime_->path().c_str(), 1);
   }
-  int RunVrd(const std::string& arguments) {
-    const std::string command = std::string(VRD_BINARY) + " " + arguments + " >/dev/null 2>&1";
+  // With `output`, what the program wrote to standard output and error.
+  int RunVrd(const std::string& arguments, std::string* output = nullptr) {
+    const std::filesystem::path captured = *runtime_ / "output";
+    const std::string command = std::string(VRD_BINARY) + " " + arguments + " >" +
+                                (output != nullptr ? captured.string() : "/dev/null") + " 2>&1";
     const int status = std::system(command.c_str());
+    if (output != nullptr) *output = ReadText(captured);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  // The game folder and settings file of `engine`, as options.
+  static std::string GameOptions(const testing::EngineFixture& engine) {
+    return "--game-dir " + engine.folder.path().string() + " --config " +
+           (engine.folder / "settings.ini").string();
   }
   std::unique_ptr<testing::TempFolder> runtime_;
 };
 
-TEST_F(ProgramTest, SecondInstanceExitsWithCodeOne) {
-  testing::EngineFixture engine({{"MAIN", "*tw_set 1"}});
-  const std::string args = "--headless --game-dir " + engine.folder.path().string() + " --config " +
-                           (engine.folder / "settings.ini").string() + " --dump-state " +
-                           (engine.folder / "dump.json").string();
-  {
-    auto held = platform::InstanceLock::Acquire("VRD_ENGINE");
-    ASSERT_TRUE(held.has_value());
-    EXPECT_EQ(RunVrd(args), 1);
-    EXPECT_FALSE(std::filesystem::exists(engine.folder / "dump.json"));
+TEST_F(ProgramTest, OnlyTheWindowedProgramRunsAloneAndASecondCopySaysWhy) {
+  testing::EngineFixture engine({{"MAIN", "*sleep 0"}});
+  auto held = platform::InstanceLock::Acquire("VRD_ENGINE");
+  ASSERT_TRUE(held.has_value());
+  std::string output;
+  EXPECT_EQ(RunVrd(GameOptions(engine), &output), 1);
+  EXPECT_NE(output.find("already running"), std::string::npos) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  // Two headless runs at once, while the lock is held, both play to their end.
+  const std::string run = std::string(VRD_BINARY) + " --headless " + GameOptions(engine) +
+                          " --run-ms 60000 --dump-state ";
+  const std::string both = run + (engine.folder / "1.json").string() + " & first=$!; " + run +
+                           (engine.folder / "2.json").string() +
+                           "; second=$?; wait $first; exit $(($? * 16 + second))";
+  const int status = std::system(both.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const char* dump : {"1.json", "2.json"}) {
+    EXPECT_NE(ReadText(engine.folder / dump).find("\"virtual_time_ms\":60000"), std::string::npos)
+        << dump;
   }
-  EXPECT_EQ(RunVrd(args), 0);
-  std::ifstream dump(engine.folder / "dump.json");
-  std::stringstream text;
-  text << dump.rdbuf();
-  EXPECT_NE(text.str().find("\"ScriptName\":\"main\""), std::string::npos);
   EXPECT_EQ(RunVrd("--headless --no-such-option"), 2);
+}
+
+TEST_F(ProgramTest, HelpAndVersionPrintAndSucceed) {
+  std::string output;
+  EXPECT_EQ(RunVrd("--help", &output), 0);
+  EXPECT_EQ(output, shell::kUsage);
+  EXPECT_EQ(RunVrd("--version", &output), 0);
+  EXPECT_EQ(output, "vrd " VRD_VERSION "\n");
+}
+
+// Random numbers and the tiles of transition 5 come from the seed: the same
+// seed gives the same dump and the same frames, another seed other ones.
+TEST_F(ProgramTest, ARunReplaysExactlyFromItsSeed) {
+  testing::EngineFixture engine({{"MAIN", "!V001=R30000\n*gra S800 5\n!V002=R30000"}});
+  auto run = [&](const std::string& name, const std::string& seed) {
+    const std::filesystem::path folder = engine.folder / name;
+    EXPECT_EQ(RunVrd("--headless " + GameOptions(engine) + seed + " --dump-state " +
+                     (engine.folder / (name + ".json")).string() + " --screenshots-every 100 " +
+                     folder.string()),
+              0);
+    std::vector<std::string> frames;
+    for (int i = 0; std::filesystem::exists(folder / shell::FrameFileName(i)); ++i) {
+      frames.push_back(ReadText(folder / shell::FrameFileName(i)));
+    }
+    return std::make_pair(ReadText(engine.folder / (name + ".json")), frames);
+  };
+  const auto first = run("first", "");
+  const auto again = run("again", "");
+  const auto seeded = run("seeded", " --seed 7");
+  EXPECT_NE(first.first.find("\"RandomSeed\":1,"), std::string::npos);
+  EXPECT_NE(seeded.first.find("\"RandomSeed\":7,"), std::string::npos);
+  EXPECT_GT(first.second.size(), 20u);
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first.first, seeded.first);
+  EXPECT_NE(first.second, seeded.second);
+}
+
+TEST_F(ProgramTest, TraceListsEveryScriptLineRunWithItsTimeAndPlace) {
+  testing::EngineFixture engine(
+      {{"MAIN", platform::Utf8ToCp932Lossy("!V001=1\n;名前\n*gra S800 6\n!V002=2")}});
+  const std::filesystem::path trace = engine.folder / "trace.txt";
+  ASSERT_EQ(RunVrd("--headless " + GameOptions(engine) + " --trace " + trace.string()), 0);
+  // The quick fade of 130 ms lies between the picture command and the line after it.
+  EXPECT_EQ(ReadText(trace),
+            "30\tmain\t0\t!V001=1\n"
+            "30\tmain\t8\t;名前\n"
+            "30\tmain\t14\t*gra S800 6\n"
+            "160\tmain\t26\t!V002=2\n");
+  EXPECT_EQ(RunVrd("--headless " + GameOptions(engine) + " --trace " +
+                   (engine.folder / "no-such-folder" / "trace.txt").string()),
+            1);
 }
 
 TEST_F(ProgramTest, KeysArriveAtTheirTimesAndTheDumpShowsTheTextPage) {

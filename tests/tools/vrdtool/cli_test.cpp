@@ -21,6 +21,7 @@ TEST(VrdtoolProgramTest, ExitCodesAndMessages) {
     std::string message_part;  // on stdout for 0, on stderr otherwise
   } cases[] = {
       {"--help", 0, "extract ARCHIVE -o DIR"},
+      {"--version", 0, "vrdtool " VRD_VERSION "\n"},
       {"pack --help", 0, "usage: vrdtool pack"},
       {"", 2, "missing command"},
       {"frob", 2, "unknown command"},
