@@ -18,10 +18,6 @@
 namespace vrd::render {
 namespace {
 
-void Wait(TForm1& form, std::uint32_t ms) {
-  WaitUntil(form, form.platform.TickCount() + ms);
-}
-
 // Moves the window by offsets from where it stood when the mover was made.
 // In full screen the window cannot move, so the picture moves inside the
 // screen instead, with black where it uncovers the edge.
@@ -82,10 +78,10 @@ void WhiteFlash(TForm1& form) {
   for (int flash = 0; flash < kFlashes && !form.Closed(); ++flash) {
     screen.pb.Fill(255, 255, 255);
     PresentPB(form);
-    Wait(form, kFlashMs);
+    WaitFor(form, kFlashMs);
     screen.pb = screen.work_buffer;
     PresentPB(form);
-    Wait(form, kFlashMs);
+    WaitFor(form, kFlashMs);
   }
 }
 
@@ -96,7 +92,7 @@ void VerticalShake(TForm1& form) {
   for (int d = kDistance; d > 0 && !form.Closed(); d -= 2) {
     // The distance stays 20; d only decides the side.
     mover.MoveBy(0, Alternating(d) > 0 ? kDistance : -kDistance);
-    Wait(form, kMoveMs);
+    WaitFor(form, kMoveMs);
   }
   mover.Restore();
 }

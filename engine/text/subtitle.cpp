@@ -40,10 +40,6 @@ int TitleHeight(std::string_view text) {
   return 48;
 }
 
-void Wait(TForm1& form, std::uint32_t ms) {
-  render::WaitUntil(form, form.platform.TickCount() + ms);
-}
-
 // Draws the text on a solid black box, as the window's text drawing with an
 // opaque brush does, and shows it.
 void DrawOnBlack(TForm1& form, const TitleLine& line, int x, int height, std::uint8_t level,
@@ -90,12 +86,12 @@ void CommandSubtitle(TForm1& form, std::string_view line) {
   std::optional<platform::fonts::Face> face =
       form.text.glyphs.fonts.OpenFace(platform::Utf8ToCp932Lossy(kTitleFaceUtf8));
   platform::fonts::Face* drawn_with = face ? &*face : nullptr;
-  Wait(form, kLeadMs);
+  render::WaitFor(form, kLeadMs);
   render::StartPacing(form);
   // The title is centred within the left 640 pixels, the subtitle on the screen.
   FadeIn(form, {texts.title, 120, 640}, drawn_with);
   FadeIn(form, {texts.subtitle, 260, render::kScreenWidth}, drawn_with);
-  Wait(form, kHoldMs);
+  render::WaitFor(form, kHoldMs);
   form.flags.modal_busy = 0;
   // The title stays on the window; the message window counts as hidden.
   form.flags.text_window_shown = 0;
