@@ -35,6 +35,31 @@ std::size_t IntermediateCap(std::size_t output_size) {
   return 3 * output_size + 4096;
 }
 
+// The most a stage can make of its input, so that a header promising more
+// is refused before anything is allocated. The dictionary stage's best item
+// is a long match of 4096 bytes from three code bytes (control bits only
+// lower the ratio); the run-length stage's best is a run of 8192 four-byte
+// units from six bytes. Pictures up to kAlwaysAcceptedBytes are decoded
+// whatever their data, as damaged small pictures always were: they cost
+// nothing.
+constexpr std::size_t kLongestMatch = 4096;
+constexpr std::size_t kLongestMatchCode = 3;
+constexpr std::size_t kLongestRun = 8192 * 4;
+constexpr std::size_t kLongestRunCode = 2 + 4;
+constexpr std::size_t kAlwaysAcceptedBytes = 4096;
+
+std::size_t MostGrowth(std::size_t input_size, std::size_t unit_out, std::size_t unit_in) {
+  return (input_size + unit_in - 1) / unit_in * unit_out;
+}
+
+std::size_t MostDictionaryOutput(std::size_t input_size) {
+  return MostGrowth(input_size, kLongestMatch, kLongestMatchCode);
+}
+
+std::size_t MostRunOutput(std::size_t intermediate_size) {
+  return MostGrowth(intermediate_size, kLongestRun, kLongestRunCode);
+}
+
 struct StageResult {
   std::size_t produced;
   bool complete;
@@ -440,13 +465,19 @@ std::optional<DecodedPicture> DecodePicture(std::span<const std::uint8_t> entry,
   const std::span<const std::uint8_t> input =
       entry.subspan(kPictureHeaderSize,
                     std::min<std::size_t>(compressed_size, entry.size() - kPictureHeaderSize));
+  const bool runs_follow = (flags & kRunLengthFlag) != 0;
+  const std::size_t most_dictionary = MostDictionaryOutput(input.size());
+  const std::size_t intermediate_target = std::min(
+      {static_cast<std::size_t>(intermediate_size), IntermediateCap(output_size), most_dictionary});
+  const std::size_t most_output =
+      runs_follow ? MostRunOutput(intermediate_target) : most_dictionary;
+  if (output_size > std::max(most_output, kAlwaysAcceptedBytes)) return std::nullopt;
 
   DecodedPicture result;
   try {
     std::vector<std::uint8_t> output(output_size + kSlack);
-    if ((flags & kRunLengthFlag) != 0) {
-      const std::size_t target =
-          std::min<std::size_t>(intermediate_size, IntermediateCap(output_size));
+    if (runs_follow) {
+      const std::size_t target = intermediate_target;
       std::vector<std::uint8_t> intermediate(target + kSlack);
       const StageResult dictionary = DecodeDictionary(input, intermediate.data(), target);
       const StageResult runs =

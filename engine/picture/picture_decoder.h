@@ -38,8 +38,9 @@ struct DecodedPicture {
 };
 
 // nullopt (refused): an entry shorter than the header, bytes per pixel other
-// than 3, a picture larger than `limits.max_pixels` or one that cannot be
-// allocated. A pure function of its input.
+// than 3, a picture larger than `limits.max_pixels`, one larger than its
+// stages could make of the entry's bytes (beyond a few KB) or one that cannot
+// be allocated. A pure function of its input.
 std::optional<DecodedPicture> DecodePicture(std::span<const std::uint8_t> entry,
                                             const PictureDecodeLimits& limits = {});
 

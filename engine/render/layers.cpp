@@ -1,7 +1,9 @@
 #include "engine/render/layers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,23 @@ void RecordName(TForm1& form, int field, std::string_view name) {
       std::string(name.substr(0, kRecordedNameLength));
 }
 
-void MirrorRows(Picture& picture) {
-  for (int y = 0; y < picture.height; ++y) {
-    std::uint8_t* row = picture.Row(y);
-    for (int left = 0, right = picture.width - 1; left < right; ++left, --right) {
-      std::swap_ranges(row + left * 3, row + left * 3 + 3, row + right * 3);
+// The centre picture's mirror: the picture drawn onto itself stretched into
+// the rectangle from (w, 0) to (0, screen height), which turns it left to
+// right and stretches its rows to the screen's height; rows past the
+// picture's own height fall outside it, rows past the screen's stay as they
+// were.
+void MirrorStretch(Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return;
+  const Picture source = picture;
+  const int rows = std::min(picture.height, kScreenHeight);
+  for (int y = 0; y < rows; ++y) {
+    const int from_y =
+        static_cast<int>(static_cast<std::int64_t>(y) * source.height / kScreenHeight);
+    const std::uint8_t* from = source.Row(from_y);
+    std::uint8_t* to = picture.Row(y);
+    for (int x = 0; x < picture.width; ++x) {
+      std::memcpy(to + static_cast<std::size_t>(x) * 3,
+                  from + static_cast<std::size_t>(picture.width - 1 - x) * 3, 3);
     }
   }
 }
@@ -35,6 +49,14 @@ bool LoadSlotPicture(TForm1& form, std::string_view name, Picture& layer, Pictur
   if (!archive::LoadPicture(form.archives, name, layer)) return false;
   archive::LoadPicture(form.archives, MaskName(name), mask);
   return true;
+}
+
+// The left edge of a slot picture `width` wide centred at `centre`, which
+// scripts may set to any value: taken in 64 bits and held to what an int can
+// say, far outside the screen either way.
+int SlotLeft(std::int64_t centre, int width) {
+  return static_cast<int>(std::clamp<std::int64_t>(
+      centre - width / 2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -112,17 +134,18 @@ void ComposeLayers(TForm1& form) {
   if (flags == kLayerNone) return;
   if (flags == kLayerCentre) {
     const Picture& centre = screen.centre_layer;
-    MaskedBlitAt(composite, centre, 0, 400 + s.S(sys::kCentreSlotOffset) - centre.width / 2,
+    MaskedBlitAt(composite, centre, 0,
+                 SlotLeft(std::int64_t{kScreenCentreX} + s.S(sys::kCentreSlotOffset), centre.width),
                  screen.centre_mask);
     return;
   }
   if (flags & kLayerLeft) {
     MaskedBlitAt(composite, screen.left_layer, 0,
-                 s.S(sys::kLeftSlotX) - screen.left_layer.width / 2, screen.left_mask);
+                 SlotLeft(s.S(sys::kLeftSlotX), screen.left_layer.width), screen.left_mask);
   }
   if (flags & kLayerRight) {
     MaskedBlitAt(composite, screen.right_layer, 0,
-                 s.S(sys::kRightSlotX) - screen.right_layer.width / 2, screen.right_mask);
+                 SlotLeft(s.S(sys::kRightSlotX), screen.right_layer.width), screen.right_mask);
   }
 }
 
@@ -155,8 +178,8 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
             s.S(sys::kLayerFlags) = kLayerCentre;
           } else if (LoadSlotPicture(form, parsed.name, screen.centre_layer, screen.centre_mask)) {
             if (s.S(sys::kCentreMirror) == 1) {
-              MirrorRows(screen.centre_layer);
-              MirrorRows(screen.centre_mask);
+              MirrorStretch(screen.centre_layer);
+              MirrorStretch(screen.centre_mask);
             }
             s.S(sys::kLayerFlags) = kLayerCentre;
           }
@@ -185,10 +208,8 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
       auto level = [&](std::size_t i) {
         return static_cast<std::uint8_t>(i < name.size() ? SolidColourLevel(name[i]) : 0);
       };
-      if (screen.background_layer.width != kScreenWidth ||
-          screen.background_layer.height != kScreenHeight) {
-        screen.background_layer.Resize(kScreenWidth, kScreenHeight);
-      }
+      // At the size the layer has, like a picture loaded into it: the layer
+      // is only ever resized by what is loaded.
       screen.background_layer.Fill(level(1), level(2), level(3));
       s.S(sys::kLayerFlags) = kLayerNone;
       if (!screen.defer_update) UpdateScreen(form, parsed.transition);

@@ -24,4 +24,8 @@ void WaitUntil(TForm1& form, std::uint32_t deadline) {
   form.platform.ProcessMessages();
 }
 
+void WaitFor(TForm1& form, std::uint32_t ms) {
+  WaitUntil(form, form.platform.TickCount() + ms);
+}
+
 }  // namespace vrd::render

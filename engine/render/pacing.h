@@ -21,5 +21,7 @@ int PaceFrame(TForm1& form, std::uint32_t period_ms);
 // Sleeps until the tick count reaches `deadline` (no sleep when it has
 // passed), then processes pending messages.
 void WaitUntil(TForm1& form, std::uint32_t deadline);
+// WaitUntil `ms` from now.
+void WaitFor(TForm1& form, std::uint32_t ms);
 
 }  // namespace vrd::render

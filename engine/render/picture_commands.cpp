@@ -1,6 +1,7 @@
 #include "engine/render/picture_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,8 +18,14 @@ namespace {
 
 // Clips one axis of a copy of `length` pixels from `from` in a source of
 // `from_size` to `to` in a target of `to_size`: the source first, then the
-// target, each start moving its partner along.
-void ClipSpan(int& from, int& to, int& length, int from_size, int to_size) {
+// target, each start moving its partner along. Script values reach here
+// unchecked, so the sums are taken in 64 bits; what remains fits the pictures.
+struct Span {
+  int from = 0;
+  int to = 0;
+  int length = 0;
+};
+Span ClipSpan(std::int64_t from, std::int64_t to, std::int64_t length, int from_size, int to_size) {
   if (from < 0) {
     length += from;
     to -= from;
@@ -31,24 +38,28 @@ void ClipSpan(int& from, int& to, int& length, int from_size, int to_size) {
     to = 0;
   }
   length = std::min(length, to_size - to);
+  if (length <= 0) return {};
+  return {static_cast<int>(from), static_cast<int>(to), static_cast<int>(length)};
 }
 
 // Draws the rectangle (sx, sy, width, height) of `source` onto `PB` at (x, y),
 // clipped to both; with `skip_cyan`, pixels of the key colour are left out.
-void DrawOntoPB(TForm1& form, const Picture& source, int sx, int sy, int width, int height, int x,
-                int y, bool skip_cyan) {
+void DrawOntoPB(TForm1& form, const Picture& source, std::int64_t sx, std::int64_t sy,
+                std::int64_t width, std::int64_t height, std::int64_t x, std::int64_t y,
+                bool skip_cyan) {
   Picture& pb = form.screen.pb;
-  ClipSpan(sx, x, width, source.width, pb.width);
-  ClipSpan(sy, y, height, source.height, pb.height);
-  if (width <= 0 || height <= 0) return;
-  for (int row = 0; row < height; ++row) {
-    const std::uint8_t* from = source.Row(sy + row) + static_cast<std::size_t>(sx) * 3;
-    std::uint8_t* to = pb.Row(y + row) + static_cast<std::size_t>(x) * 3;
+  const Span columns = ClipSpan(sx, x, width, source.width, pb.width);
+  const Span rows = ClipSpan(sy, y, height, source.height, pb.height);
+  if (columns.length <= 0 || rows.length <= 0) return;
+  for (int row = 0; row < rows.length; ++row) {
+    const std::uint8_t* from =
+        source.Row(rows.from + row) + static_cast<std::size_t>(columns.from) * 3;
+    std::uint8_t* to = pb.Row(rows.to + row) + static_cast<std::size_t>(columns.to) * 3;
     if (!skip_cyan) {
-      std::memcpy(to, from, static_cast<std::size_t>(width) * 3);
+      std::memcpy(to, from, static_cast<std::size_t>(columns.length) * 3);
       continue;
     }
-    for (int column = 0; column < width; ++column, from += 3, to += 3) {
+    for (int column = 0; column < columns.length; ++column, from += 3, to += 3) {
       const bool key = from[0] == 255 && from[1] == 255 && from[2] == 0;
       if (!key) std::memcpy(to, from, 3);
     }
@@ -130,7 +141,8 @@ void CommandPtset(TForm1& form, std::string_view arguments) {
     numbers[i] = script::EvalExpr(form, fields[i]);
   }
   const auto [x1, y1, x2, y2, x, y] = numbers;
-  DrawOntoPB(form, form.screen.parts_sheet, x1, y1, x2 - x1, y2 - y1, x, y, /*skip_cyan=*/true);
+  DrawOntoPB(form, form.screen.parts_sheet, x1, y1, std::int64_t{x2} - x1, std::int64_t{y2} - y1, x,
+             y, /*skip_cyan=*/true);
   PresentPB(form);
 }
 
@@ -143,12 +155,13 @@ void CommandDirect(TForm1& form, std::string_view arguments) {
     return i < fields.size() ? script::ParseCommandNumber(fields[i]) : 0;
   };
   const int wait_ms = number(1);
+  // A picture that is not found leaves the parts sheet as it was, and that
+  // sheet is what is drawn.
   Picture& sheet = form.screen.parts_sheet;
-  if (archive::LoadPicture(form.archives, name, sheet)) {
-    DrawOntoPB(form, sheet, 0, 0, sheet.width, sheet.height, number(2), number(3),
-               /*skip_cyan=*/false);
-    PresentPB(form);
-  }
+  archive::LoadPicture(form.archives, name, sheet);
+  DrawOntoPB(form, sheet, 0, 0, sheet.width, sheet.height, number(2), number(3),
+             /*skip_cyan=*/false);
+  PresentPB(form);
   // Messages keep flowing while the picture stays up; the load time counts.
   while (!form.Closed() && static_cast<std::int32_t>(form.platform.TickCount() - start) < wait_ms) {
     form.platform.ProcessMessages();
@@ -172,8 +185,6 @@ void CommandUpdate(TForm1& form) {
 }
 
 // Filled in with transitions, animation, objects and effects.
-void CommandSpecial(TForm1& form, std::string_view arguments) {}
-void CommandShake(TForm1& form, std::string_view arguments) {}
 void CommandAnim(TForm1& form, std::string_view name, bool quick) {}
 void CommandObject(TForm1& form, std::string_view arguments) {}
 void CommandScroll(TForm1& form, std::string_view arguments) {}

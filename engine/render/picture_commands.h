@@ -29,7 +29,11 @@ void CommandPartsLoad(TForm1& form, std::string_view arguments);
 void CommandDirect(TForm1& form, std::string_view arguments);
 void CommandFix(TForm1& form);
 void CommandUpdate(TForm1& form);
+// "special " C: 0 white flash, 1 vertical window shake, 2 darkening outside a
+// band of rows, 3 and 4 sepia fade (screen_effects.cpp).
 void CommandSpecial(TForm1& form, std::string_view arguments);
+// "shake" TYPE[,AMPLITUDE[,STEP]]: the window shake; in full screen the
+// picture shakes inside the screen.
 void CommandShake(TForm1& form, std::string_view arguments);
 void CommandAnim(TForm1& form, std::string_view name, bool quick);
 void CommandObject(TForm1& form, std::string_view arguments);

@@ -36,26 +36,39 @@ void UpdateScreen(TForm1& form, int transition) {
   RunTransition(form, transition);
 }
 
+void DarkenRows(Picture& picture, int first_row, int end_row, int level) {
+  const int from = std::clamp(first_row, 0, picture.height);
+  const int to = std::clamp(end_row, from, picture.height);
+  const int weight = Level16(level);
+  for (int y = from; y < to; ++y) {
+    std::uint8_t* row = picture.Row(y);
+    for (std::size_t i = 0; i < picture.stride(); ++i) {
+      row[i] = static_cast<std::uint8_t>((row[i] * weight) >> 4);
+    }
+  }
+}
+
+void ToneGrey(Picture& picture, bool sepia) {
+  auto& pixels = picture.pixels;
+  for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+    const int grey = (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+    pixels[i] = static_cast<std::uint8_t>(sepia ? grey >> 2 : grey);
+    pixels[i + 1] = static_cast<std::uint8_t>(sepia ? (3 * grey) >> 2 : grey);
+    pixels[i + 2] = static_cast<std::uint8_t>(grey);
+  }
+}
+
 void ApplyColourFilter(TForm1& form) {
   const auto& s = form.values.table;
-  auto& pixels = form.screen.composite.pixels;
+  Picture& composite = form.screen.composite;
   switch (s.S(sys::kColourFilter)) {
-    case sys::kFilterDarken: {
-      const int level = Level16(s.S(sys::kFilterLevel));
-      for (auto& byte : pixels) byte = static_cast<std::uint8_t>((byte * level) >> 4);
+    case sys::kFilterDarken:
+      DarkenRows(composite, 0, composite.height, s.S(sys::kFilterLevel));
       break;
-    }
     case sys::kFilterSepia:
-    case sys::kFilterGrey: {
-      const bool sepia = s.S(sys::kColourFilter) == sys::kFilterSepia;
-      for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
-        const int grey = (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
-        pixels[i] = static_cast<std::uint8_t>(sepia ? grey >> 2 : grey);
-        pixels[i + 1] = static_cast<std::uint8_t>(sepia ? (3 * grey) >> 2 : grey);
-        pixels[i + 2] = static_cast<std::uint8_t>(grey);
-      }
+    case sys::kFilterGrey:
+      ToneGrey(composite, s.S(sys::kColourFilter) == sys::kFilterSepia);
       break;
-    }
     default:
       break;
   }

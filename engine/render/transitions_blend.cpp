@@ -51,6 +51,7 @@ void RandomTiles(TransitionRun& run) {
     run.Copy(run.work(), x, y, kFadeTileWidth, kFadeTileHeight, x, y);
   };
   run.StartPacing();
+  bool dropped = false;
   for (int step = 0; step < kTileCount + kTileFadeSteps;) {
     // Tiles whose last steps were dropped still end fully new.
     if (step >= 4) {
@@ -61,8 +62,14 @@ void RandomTiles(TransitionRun& run) {
     }
     run.Flush();
     if (run.CutShort()) return;
-    step += run.PaceFrame(20);
+    const int steps = run.PaceFrame(20);
+    dropped = dropped || steps > 1;
+    step += steps;
   }
+  // More than four dropped steps at once leave tiles of the old frame that
+  // nothing would repaint: the window ends on the new frame whenever steps
+  // were dropped.
+  if (dropped) run.ShowWhole(run.new_frame());
 }
 
 void QuickCrossFade(TransitionRun& run) {

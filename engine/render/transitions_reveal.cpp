@@ -132,9 +132,16 @@ void SoftWipe(TransitionRun& run) {
 
 void Iris(TransitionRun& run) {
   // Large enough to reach every corner from the farther side slot's centre.
+  // A centre beyond a screen's width off the middle lies outside the screen
+  // whatever it is, so the distance is held there: a script value of 2^31
+  // neither overflows nor keeps the iris going for weeks.
+  auto distance = [&run](int value, int middle) {
+    return std::min<std::int64_t>(std::abs(std::int64_t{run.SystemValue(value)} - middle),
+                                  kScreenWidth);
+  };
   const int final_radius =
-      500 + std::max(std::abs(run.SystemValue(sys::kLeftSlotX) - kScreenCentreX),
-                     std::abs(run.SystemValue(sys::kRightSlotX) - kScreenCentreY));
+      500 + static_cast<int>(std::max(distance(sys::kLeftSlotX, kScreenCentreX),
+                                      distance(sys::kRightSlotX, kScreenCentreY)));
   for (int radius = 5; radius < final_radius; radius += 10) {
     const std::uint32_t deadline = run.Deadline(20);
     CopyDisc(run, radius);

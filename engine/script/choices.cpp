@@ -75,7 +75,8 @@ void SetHovered(TForm1& form, int hovered) {
   if (hovered == table.hovered) return;
   const int previous = table.hovered;
   table.hovered = hovered;
-  if (form.flags.choice_wait == kChoiceAreas && hovered != 0) {
+  // Areas sound on every change of the hovered one, leaving them for none too.
+  if (form.flags.choice_wait == kChoiceAreas) {
     const std::string_view hover_sound = form.values.names.Get(7);
     if (!hover_sound.empty()) sound::PlaySoundByName(form, hover_sound);
   }
@@ -179,9 +180,12 @@ void CommandClickmap(TForm1& form, std::string_view arguments) {
         option.caption = CapCaption(line.substr(0, comma));
         std::string_view numbers =
             comma == std::string_view::npos ? std::string_view{} : line.substr(comma + 1);
+        // Coordinates this far out lie off any screen all the same; held
+        // there, the sums of the label and the highlight stay inside an int.
+        constexpr int kCoordinateLimit = 1 << 20;
         int coordinates[4] = {};
         for (int& value : coordinates) {
-          value = ParseCommandNumber(numbers);
+          value = std::clamp(ParseCommandNumber(numbers), -kCoordinateLimit, kCoordinateLimit);
           const std::size_t next = numbers.find(',');
           numbers = next == std::string_view::npos ? std::string_view{} : numbers.substr(next + 1);
         }

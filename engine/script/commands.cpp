@@ -254,7 +254,7 @@ void EnterName(TForm1& form, std::string_view /*arguments*/) {
 
 void ShowSubtitle(TForm1& form, std::string_view /*arguments*/) {
   StopSkip(form, false);
-  text::CommandSubtitle(form);
+  text::CommandSubtitle(form, form.script.Line());
 }
 
 void StartViewer(TForm1& form, std::string_view arguments) {

@@ -120,7 +120,15 @@ void RedrawTextGrid(TForm1& form);
 // Width in pixels of a caption drawn at the given height.
 int CaptionWidth(TForm1& form, std::string_view caption, int height);
 // Script commands of the text.
-void CommandSubtitle(TForm1& form);
+// "subtitle" TITLE,SUBTITLE: `line` is the whole command line.
+void CommandSubtitle(TForm1& form, std::string_view line);
+struct SubtitleTexts {
+  std::string_view title;
+  std::string_view subtitle;
+};
+// The title from offset 10 of the line to the first comma from offset 11 up
+// to offset 49 (the rest of the line when there is none), the subtitle after it.
+SubtitleTexts SplitSubtitle(std::string_view line);
 void CommandSetName(TForm1& form);
 
 }  // namespace vrd::text

@@ -302,6 +302,43 @@ TEST(DecodePictureTest, DamagedDataStaysInsideTheBuffers) {
   }
 }
 
+// A header may promise at most what the stages can make of the entry's bytes:
+// a long match gives 4096 bytes for three, a run 8192 four-byte units for six.
+TEST(DecodePictureTest, SizesBeyondWhatTheDataCanMakeAreRefused) {
+  // A literal and seven long matches of 4096: 23 bytes for 28,673.
+  const Bytes best_matches = Concat({{0x7F, 'A'}, Repeat({0xC0, 0x00, 0xFF}, 21)});
+  // One run of 8192 units of 4 bytes (32,768), stored as six literals.
+  const Bytes best_run = AsLiterals({0xFF, 0xFF, 'A', 'B', 'C', 'D'});
+  const Bytes four_bytes = {0x00, 1, 2, 3};
+  const struct {
+    const char* what;
+    Bytes entry;
+    bool refused;
+  } cases[] = {
+      {"matches at their best, cut to the picture", Entry(0, 9557, 1, best_matches), false},
+      {"more than three bytes of matches can give", Entry(0, 10923, 1, best_matches), true},
+      {"a run at its best", Entry(0x40, 10920, 1, best_run, 6), false},
+      {"more than six bytes of runs can give", Entry(0x40, 10923, 1, best_run, 6), true},
+      {"65535 x 1024 from 4 bytes", Entry(0, 0xFFFF, 1024, four_bytes), true},
+      {"65535 x 1024 from 4 bytes with runs", Entry(0x40, 0xFFFF, 1024, four_bytes, 0xFFFFFFFF),
+       true},
+      {"65535 x 1024 from 4 bytes with both stages",
+       Entry(0xC0, 0xFFFF, 1024, four_bytes, 0xFFFFFFFF), true},
+      {"a small picture without data still decodes", Entry(0, 32, 32, {}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto decoded = DecodePicture(c.entry);
+    ASSERT_EQ(!decoded, c.refused);
+  }
+  const auto matches = DecodePicture(cases[0].entry);
+  EXPECT_TRUE(matches->complete);
+  EXPECT_EQ(matches->picture.pixels, Repeat({'A'}, 9557 * 3));
+  const auto run = DecodePicture(cases[2].entry);
+  EXPECT_TRUE(run->complete);
+  EXPECT_EQ(run->picture.pixels, Repeat({'A', 'B', 'C', 'D'}, 10920 * 3));
+}
+
 TEST(DecodePictureTest, PixelLimitIsAParameter) {
   const Bytes entry = Entry(0, 2, 2, {0x00, 1, 2, 3});
   EXPECT_FALSE(DecodePicture(entry, {.max_pixels = 3}));

@@ -296,3 +296,123 @@ TEST(LayersTest, ScriptedSceneFromTheArchives) {
 
 }  // namespace
 }  // namespace vrd::render
+
+namespace vrd::render {
+namespace {
+
+// A picture whose every pixel tells where it came from: blue = x, green = y,
+// red = the seed.
+testing::Bytes Traceable(int width, int height, std::uint8_t seed) {
+  testing::Bytes bgr;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bgr.insert(bgr.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), seed});
+    }
+  }
+  return bgr;
+}
+
+// A game whose picture archive holds a 4 x 300 character B4 with its mask, a
+// parts sheet PARTS of 20 x 10 and a background ABIG of 1000 x 600.
+struct PictureGame : testing::EngineFixture {
+  explicit PictureGame(const std::string& script)
+      : testing::EngineFixture({{"MAIN", script + "\n!V001=1\n*sleep 0"}}) {
+    testing::WriteFile(folder / "mg_gra.vrd",
+                       testing::ArchiveBytes(
+                           {{"B4", testing::StoredPicture(4, 300, Traceable(4, 300, 1))},
+                            {"M4", testing::StoredPicture(4, 300, Traceable(4, 300, 2))},
+                            {"PARTS", testing::StoredPicture(20, 10, Traceable(20, 10, 3))},
+                            {"ABIG", testing::StoredPicture(1000, 600, Traceable(1000, 600, 4))}},
+                           false));
+    Start();
+    while (form->values.table.V(1) == 0 && platform.TickCount() < 20000) {
+      shell::RunOnePass(*form);
+    }
+    EXPECT_EQ(form->values.table.V(1), 1) << "the script did not run to its end";
+  }
+  const std::uint8_t* Pixel(const Picture& picture, int x, int y) {
+    return picture.Row(y) + static_cast<std::size_t>(x) * 3;
+  }
+};
+
+TEST(LayersTest, PictureCommandsFromTheScript) {
+  {
+    // The centre mirror turns the picture and stretches its rows to 600: row
+    // y shows source row y / 2, so a picture 300 high shows its top half.
+    PictureGame game("!S012=1\n*gra B4");
+    const Picture& centre = game.form->screen.centre_layer;
+    ASSERT_EQ(centre.width, 4);
+    ASSERT_EQ(centre.height, 300);
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 10}, {3, 299}, {1, 151}}) {
+      const std::uint8_t* pixel = game.Pixel(centre, x, y);
+      EXPECT_EQ(pixel[0], 3 - x) << x << ',' << y;
+      EXPECT_EQ(pixel[1], y / 2) << x << ',' << y;
+      EXPECT_EQ(pixel[2], 1);
+      EXPECT_EQ(game.Pixel(game.form->screen.centre_mask, x, y)[1], y / 2);
+    }
+  }
+  {
+    // "direct " with a picture that is not there draws the parts sheet it has.
+    PictureGame game("*partsload PARTS\n*direct NONE,0,30,40");
+    const std::uint8_t* pixel = game.Pixel(game.form->screen.pb, 30 + 7, 40 + 5);
+    EXPECT_EQ(pixel[0], 7);
+    EXPECT_EQ(pixel[1], 5);
+    EXPECT_EQ(pixel[2], 3);
+  }
+  {
+    // A solid colour fills the background at the size it has.
+    PictureGame game("*gra ABIG\n*gra S00g");
+    const Picture& background = game.form->screen.background_layer;
+    EXPECT_EQ(background.width, 1000);
+    EXPECT_EQ(background.height, 600);
+    EXPECT_EQ(game.Pixel(background, 999, 599)[2], 255);
+    EXPECT_EQ(game.Pixel(background, 999, 599)[1], 0);
+  }
+}
+
+// Script values at the ends of the int range reach every position built from
+// them; under the sanitizers an overflow or a draw outside a picture fails
+// the test, and nothing of the off-screen pictures may show.
+TEST(LayersTest, ExtremeScriptValuesNeitherOverflowNorDrawOutside) {
+  const struct {
+    const char* value;   // as the script writes it
+    const char* number;  // as "direct " reads it
+  } cases[] = {{"2147483647", "2147483647"},
+               {"0-2147483647-1", "-2147483648"},
+               {"2147483647-1", "2147483646"},
+               {"0-2147483647", "-2147483647"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string v = c.value;
+    const std::string n = c.number;
+    PictureGame game("*gra S000\n!S020=" + v + "\n!S021=" + v + "\n!S032=" + v +
+                     "\n*gra B4 L\n*gra B4 R\n*gra B4 4\n*direct PARTS,0," + n + "," + n +
+                     "\n*ptset " + v + "," + v + ",0-" + v + ",0-" + v + "," + v + "," + v +
+                     "\n*ptset 0,0,20,10," + v + "," + v);
+    const auto& s = game.form->values.table;
+    EXPECT_EQ(s.S(20), s.S(32));
+    // Every picture lies off the screen: the composite is the black background.
+    const auto& composite = game.form->screen.composite.pixels;
+    EXPECT_TRUE(std::all_of(composite.begin(), composite.end(), [](auto b) { return b == 0; }));
+  }
+  // Clickable areas from the map data at the ends of the range: labels,
+  // highlights and the hover all stay inside the window.
+  testing::EngineFixture engine(
+      {{"MAIN", "*string 7,NONE\n*clickmap edge\n{\n!V001=1\n{\n!V001=2\n{\n!V001=3\n}"},
+       {"MAP",
+        ":EDGE\n3\nWide,-2147483648,-2147483648,2147483647,2147483647\n"
+        "*Far,2147483647,0,2147483646,600\n@Low,0,-2147483647,800,-2147483648\n:EDGEX\n0"}});
+  TForm1& form = engine.Start();
+  engine.RunUntil(300);
+  ASSERT_EQ(form.flags.choice_wait, 4);
+  for (const auto& [x, y] : {std::pair{400, 300}, {0, 0}, {799, 599}, {-5, 700}}) {
+    form.PBMouseMove({}, x, y);
+  }
+  form.PBMouseMove({}, 400, 300);
+  EXPECT_EQ(form.script.choices.hovered, 1);
+  engine.Run(2000, 0, {1});
+  EXPECT_EQ(form.values.table.V(1), 1);
+}
+
+}  // namespace
+}  // namespace vrd::render

@@ -399,5 +399,19 @@ TEST(TransitionTest, SlowFramesMakePacedTypesDropSteps) {
   EXPECT_LE(length, 880u + 2 * 70u);
 }
 
+TEST(TransitionTest, RandomTilesEndOnTheNewFrameWhenStepsWereDropped) {
+  // Late frames make type 5 skip several steps at once, past the four it
+  // redraws; it must still end showing the new frame.
+  for (const std::uint32_t late_ms : {0u, 30u, 200u}) {
+    SCOPED_TRACE(late_ms);
+    Stage stage;
+    stage.platform.SetFrameObserver([&stage, late_ms](const platform::FrameView&, std::uint32_t) {
+      stage.platform.AdvanceTime(late_ms);
+    });
+    stage.Run(5);
+    EXPECT_EQ(stage.LastFrame().pixels, stage.form->screen.display_buffer.pixels);
+  }
+}
+
 }  // namespace
 }  // namespace vrd::render

@@ -292,5 +292,31 @@ TEST(SoundChannelsTest, WithoutOutputEverythingSucceedsSilently) {
   EXPECT_EQ(form.sound.slots, (std::array<platform::SoundBufferId, sound::kSlotCount>{}));
 }
 
+// Name slot 7 sounds on every change of the hovered clickable area, also
+// when the pointer leaves the areas, and not while it stays.
+TEST(SoundChannelsTest, TheHoverSoundOfAreasPlaysOnEveryChange) {
+  testing::EngineFixture engine(
+      {{"MAIN", "*string 7,HOVER\n*clickmap town\n{\n{\n}"},
+       {"MAP", ":TOWN\n2\nStation,100,100,200,200\nPort,300,100,400,200\n:TOWNX\n0"}});
+  testing::WriteFile(engine.folder.path() / "mg_se0.vrd",
+                     testing::ArchiveBytes({{"HOVER", Effect(4410)}}, false));
+  engine.platform.SetSoundOutput(true);
+  TForm1& form = engine.Start();
+  engine.RunUntil(300);
+  ASSERT_EQ(form.flags.choice_wait, 4);
+  const struct {
+    int x, y;
+    int hovered;
+    bool sounds;
+  } moves[] = {{150, 150, 1, true}, {160, 160, 1, false}, {350, 150, 2, true},
+               {500, 500, 0, true}, {510, 510, 0, false}, {150, 150, 1, true}};
+  for (const auto& move : moves) {
+    sound::StopSlot(form, sound::kEffectSlot);
+    form.PBMouseMove({}, move.x, move.y);
+    EXPECT_EQ(form.script.choices.hovered, move.hovered) << move.x << ',' << move.y;
+    EXPECT_EQ(form.sound.slots[sound::kEffectSlot] != 0, move.sounds) << move.x << ',' << move.y;
+  }
+}
+
 }  // namespace
 }  // namespace vrd
