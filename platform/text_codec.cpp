@@ -105,4 +105,10 @@ std::string Utf8ToCp932Lossy(std::string_view utf8) {
   return out;
 }
 
+std::filesystem::path PathFromCp932(std::string_view cp932) {
+  std::string utf8 = Cp932ToUtf8Lossy(cp932);
+  std::replace(utf8.begin(), utf8.end(), '\\', '/');
+  return std::filesystem::path(utf8);
+}
+
 }  // namespace vrd::platform

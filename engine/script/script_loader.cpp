@@ -45,12 +45,11 @@ bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives, st
 }
 
 bool LoadScript(TForm1& form, std::string_view name, ScriptTarget target) {
-  // Only a name that exists starts the load's side effects.
-  const bool in_override = archive::FindEntry(form.archives.scenario_override, name) >= 0;
-  if (!in_override && archive::FindEntry(form.archives.scenario, name) < 0) return false;
+  // The load's side effects follow the read: a script that is missing, cannot
+  // be read or does not fit changes nothing at all.
+  if (!LoadScriptBytes(form.script, form.archives, name, target)) return false;
   text::ClearPendingInsertText(form);
   modes::NoteScriptLoaded(form, AsciiUpper(name));
-  if (!LoadScriptBytes(form.script, form.archives, name, target)) return false;
   if (target == ScriptTarget::Running) form.values.table.S(sys::kReturnPoint) = 0;
   return true;
 }

@@ -83,9 +83,22 @@ inline constexpr int kAutoSpeed = 26;
 inline constexpr int kRememberedAutoSpeed = 27;
 // 1: full-screen text layout; 0: the message window at the bottom.
 inline constexpr int kFullScreenText = 150;
+// The settings "DatePanel" and "TXWStyle" (the message window's style), read
+// at start-up for the scripts.
+inline constexpr int kDatePanel = 50;
+inline constexpr int kWindowStyle = 51;
 
 inline constexpr int kFastestAutoSpeed = 1;
 inline constexpr int kSlowestAutoSpeed = 10;
+
+// The speed auto play is timed with. Scripts may store anything in S026; a
+// value slower than the slowest the speed bar offers would hold each step and
+// each automatic advance for minutes or years (and make the wait's divisor
+// zero or negative), so it is timed as the slowest. Values below the fastest
+// are kept: they only shorten the waits, which the timing keeps at zero or more.
+constexpr std::int32_t TimedAutoSpeed(std::int32_t speed) {
+  return speed < kSlowestAutoSpeed ? speed : kSlowestAutoSpeed;
+}
 
 // --- Quick buttons (QuickButtonState each) ------------------------------------
 

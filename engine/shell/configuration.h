@@ -11,7 +11,9 @@
 namespace vrd::shell {
 
 struct Configuration {
-  std::string cd_dir = "NULL";  // CP932; ends in a separator once read
+  // Folders as the settings hold them, CP932 text: platform::PathFromCp932
+  // makes the file-system path.
+  std::string cd_dir = "NULL";  // ends in a separator once read
   std::string game_dir;
   int left = 0;
   int top = 0;
@@ -58,7 +60,7 @@ inline constexpr std::string_view kDefaultPlayerNameUtf8 = "ソラト";
 inline constexpr std::string_view kDefaultPlayerName2Utf8 = "ベール";
 
 // "CDDir" with a trailing separator, and "GameDir" (default: the program
-// folder with a trailing separator).
+// folder, given as CP932, with a trailing separator).
 void ReadFolderSettings(const platform::SettingsStore& store, std::string_view program_folder,
                         Configuration& config);
 

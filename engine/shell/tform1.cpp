@@ -1,5 +1,7 @@
 #include "engine/shell/tform1.h"
 
+#include <algorithm>
+
 #include "engine/script/choices.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/script_loader.h"
@@ -33,7 +35,8 @@ MessageResult TForm1::MessageBoxUtf8(std::string_view message, std::string_view 
 
 void TForm1::FormCreate() {
   flags.fatal_stop = 0;
-  shell::ReadFolderSettings(settings, program_folder.string(), config);
+  // The settings hold CP932 text, the program folder's name is UTF-8.
+  shell::ReadFolderSettings(settings, platform::Utf8ToCp932Lossy(program_folder.string()), config);
   if (config.game_dir == "NULL") {
     MessageBoxUtf8(shell::kSetupFirstText, shell::kSetupFirstCaption, MessageButtons::Ok,
                    MessageIcon::Stop);
@@ -58,6 +61,8 @@ void TForm1::InitEngine() {
 
   const platform::ScreenSize screen_size = platform.GetScreenSize();
   shell::LoadConfiguration(settings, screen_size.width, screen_size.height, config);
+  values.table.S(sys::kDatePanel) = config.date_panel;
+  values.table.S(sys::kWindowStyle) = config.txw_style;
   // Only the position comes from the settings: the window's size is the one
   // the player gave it last time, which the platform brings back itself.
   platform.SetWindowRect({config.left, config.top, 0, 0});
@@ -71,7 +76,7 @@ void TForm1::InitEngine() {
   screen.pb.Fill(0, 0, 0);
 
   archive::BuildScenarioIndexes(archives, program_folder);
-  archive::BuildMediaIndexes(archives, program_folder, config.cd_dir);
+  archive::BuildMediaIndexes(archives, program_folder, platform::PathFromCp932(config.cd_dir));
 
   render::CreateSystemPictures(*this);
 
@@ -142,6 +147,23 @@ void TForm1::StartPlay() {
   sound::StartSoundSystem(*this);
 }
 
+namespace {
+
+// In auto play a script step takes 5 ms per speed step plus 15 ms. A fast
+// enough (negative) speed puts the end of the step before its start: no sleep
+// then, yet the step still lasts a millisecond, so a script looping without
+// waits lets the clock move (a headless run's clock moves only by sleeping)
+// instead of spinning the processor.
+std::uint32_t AutoStepPeriodMs(std::int32_t auto_speed) {
+  constexpr std::int64_t kMsPerSpeed = 5;
+  constexpr std::int64_t kBaseMs = 15;
+  constexpr std::int64_t kShortestMs = 1;
+  const std::int64_t period = std::int64_t{sys::TimedAutoSpeed(auto_speed)} * kMsPerSpeed + kBaseMs;
+  return static_cast<std::uint32_t>(std::max(period, kShortestMs));
+}
+
+}  // namespace
+
 void TForm1::AppIdle() {
   const std::uint32_t t0 = platform.TickCount();
   if (flags.click_guard > 0) --flags.click_guard;
@@ -187,7 +209,7 @@ void TForm1::AppIdle() {
         if (closed_) return;
         const std::int32_t auto_speed = values.table.S(sys::kAutoSpeed);
         if (auto_speed != 0) {
-          pace(static_cast<std::uint32_t>(auto_speed * 5 + 15));
+          pace(AutoStepPeriodMs(auto_speed));
           return;
         }
         break;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/archive/ascii.h"
 #include "engine/shell/tform1.h"
 #include "engine/sound/sound.h"
 #include "engine/text/text.h"
@@ -11,9 +12,10 @@ namespace vrd::sound {
 namespace {
 
 // Effects named "SEH" + digit d belong to category d, which the settings can
-// switch off.
+// switch off. Names compare without regard to ASCII case, as the archive
+// look-up does, so "seh2a" is the same effect as "SEH2A".
 bool CategorySwitchedOff(const TForm1& form, std::string_view name) {
-  if (name.size() < 4 || name.substr(0, 3) != "SEH") return false;
+  if (name.size() < 4 || !StartsWithIgnoringAsciiCase(name, "SEH")) return false;
   const int category = name[3] - '0';
   if (category < 0 || category >= static_cast<int>(form.config.se_categories.size())) {
     return false;
@@ -52,13 +54,16 @@ void CommandSeLoop(TForm1& form, std::string_view arguments) {
   std::string name(SoundCommandName(arguments));
   if (CategorySwitchedOff(form, name)) return;
   // Category 4 comes in level variants: the ninth character (1-5) picks the
-  // level setting that raises the eleventh.
+  // level setting that raises the eleventh. The raised character is taken
+  // upper-cased, the way the archives hold it, so a name written in lower
+  // case reaches the same variant.
   constexpr std::size_t kGroupAt = 8;
   constexpr std::size_t kVariantAt = 10;
-  if (name.size() > kVariantAt && name.compare(0, 4, "SEH4") == 0 && name[kGroupAt] >= '1' &&
-      name[kGroupAt] <= '5') {
+  if (name.size() > kVariantAt && StartsWithIgnoringAsciiCase(name, "SEH4") &&
+      name[kGroupAt] >= '1' && name[kGroupAt] <= '5') {
     const auto group = static_cast<std::size_t>(name[kGroupAt] - '1');
-    name[kVariantAt] = static_cast<char>(name[kVariantAt] + form.config.se_levels[group]);
+    name[kVariantAt] =
+        static_cast<char>(AsciiUpper(name[kVariantAt]) + form.config.se_levels[group]);
   }
   PlaySoundByName(form, name);
 }

@@ -101,10 +101,12 @@ void AnimateClickWait(TForm1& form) {
 }
 
 void StartAutoWait(TForm1& form) {
-  const int speed = form.values.table.S(sys::kAutoSpeed);
-  // Speeds run 1 to 10; the divisor stays positive whatever the value holds.
-  const int divisor = std::max(1, 14 - speed);
-  form.flags.auto_wait = form.text.chars_on_page / divisor + 3 * speed + 3;
+  // Wide arithmetic: a script may have stored any value in the speed. A speed
+  // below zero can make the sum negative, which the timer would never count
+  // down to zero, so the wait passes at the next tick instead.
+  const std::int64_t speed = sys::TimedAutoSpeed(form.values.table.S(sys::kAutoSpeed));
+  const std::int64_t ticks = form.text.chars_on_page / (14 - speed) + 3 * speed + 3;
+  form.flags.auto_wait = static_cast<std::int32_t>(std::max<std::int64_t>(ticks, 0));
 }
 
 }  // namespace vrd::text

@@ -33,5 +33,18 @@ TEST(TextCodecTest, InvalidInputIsRefusedStrictlyAndMarkedWhenLossy) {
   EXPECT_EQ(Utf8ToCp932Lossy("x\xF0\x9F\x98\x80y"), "x?y");
 }
 
+TEST(TextCodecTest, PathsFromCp932AreUtf8WithSlashes) {
+  const struct {
+    std::string cp932;
+    const char* path;
+  } cases[] = {
+      {"D:\\GAME\\", "D:/GAME/"},
+      {"\x83\x66\x83\x42\x83\x58\x83\x4E\\", "ディスク/"},
+      {"\x95\x5C\x8E\xA6", "表示"},  // the trail byte 0x5C is not a separator
+      {"a\x81", "a\xEF\xBF\xBD"},    // undefined: names nothing that exists
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathFromCp932(c.cp932).string(), c.path) << c.path;
+}
+
 }  // namespace
 }  // namespace vrd::platform

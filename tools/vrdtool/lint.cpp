@@ -83,7 +83,7 @@ int RunLint(const LintOptions& options, std::ostream& out, std::ostream& err) {
   archive::ArchiveSet archives;
   archive::BuildScenarioIndexes(archives, options.game_dir);
   const std::filesystem::path disc_dir =
-      options.disc_dir ? *options.disc_dir : std::filesystem::path(shell::Configuration{}.cd_dir);
+      options.disc_dir ? *options.disc_dir : platform::PathFromCp932(shell::Configuration{}.cd_dir);
   archive::BuildMediaIndexes(archives, options.game_dir, disc_dir);
 
   bool readable = true;

@@ -57,10 +57,14 @@ TEST(ScriptLoaderTest, OverrideArchiveFirstAndOversizedScriptsRefused) {
   testing::EngineFixture engine({{"MAIN", "from main"}, {"ONLY", "only main"}});
   testing::WriteScenario(engine.folder.path(), {{"main", "from override"}}, "mg_data2.vrd");
   // Stored 0xBC 0x00 is "D" and a line end.
-  testing::WriteFile(engine.folder / "mg_data2.vrd",
-                     testing::ArchiveBytes({{"MAIN", testing::Bytes{0xBC, 0x00}},
-                                            {"BIG", testing::Bytes(kScriptCapacity + 1, 0xBC)}},
-                                           true));
+  // "CUT" is the last entry and loses its end: its read fails.
+  testing::Bytes override_archive =
+      testing::ArchiveBytes({{"MAIN", testing::Bytes{0xBC, 0x00}},
+                             {"BIG", testing::Bytes(kScriptCapacity + 1, 0xBC)},
+                             {"CUT", testing::Bytes(10, 0xBC)}},
+                            true);
+  override_archive.resize(override_archive.size() - 5);
+  testing::WriteFile(engine.folder / "mg_data2.vrd", override_archive);
   TForm1& form = engine.Start();
   ScriptState& state = form.script;
   ASSERT_TRUE(LoadScript(form, "Main", ScriptTarget::Running));
@@ -69,12 +73,24 @@ TEST(ScriptLoaderTest, OverrideArchiveFirstAndOversizedScriptsRefused) {
   EXPECT_EQ(state.last_script_name, "Main");
   EXPECT_EQ(state.running, 1);
 
-  // Neither a missing nor an oversized script changes anything.
+  // A missing, oversized or unreadable script changes nothing: not the
+  // running script, the "backto" mark nor the text still to be inserted.
   state.script_pos = 1;
-  EXPECT_FALSE(LoadScript(form, "nothing", ScriptTarget::Running));
-  EXPECT_FALSE(LoadScript(form, "big", ScriptTarget::Running));
-  EXPECT_EQ(state.script_pos, 1);
-  EXPECT_EQ(state.last_script_name, "Main");
+  form.values.table.S(sys::kReturnPoint) = 7;
+  form.text.pending_insert = "ab";
+  form.text.pending_insert_pos = 1;
+  for (const char* name : {"nothing", "big", "cut"}) {
+    for (const ScriptTarget target : {ScriptTarget::Running, ScriptTarget::Data}) {
+      EXPECT_FALSE(LoadScript(form, name, target)) << name;
+      EXPECT_EQ(state.script_pos, 1) << name;
+      EXPECT_EQ(state.script_size, 2) << name;
+      EXPECT_EQ(state.data_size, 0) << name;
+      EXPECT_EQ(state.last_script_name, "Main") << name;
+      EXPECT_EQ(form.values.table.S(sys::kReturnPoint), 7) << name;
+      EXPECT_EQ(form.text.pending_insert, "ab") << name;
+      EXPECT_EQ(form.text.pending_insert_pos, 1u) << name;
+    }
+  }
 
   ASSERT_TRUE(LoadScript(form, "only", ScriptTarget::Data));
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(state.data_buffer.data()), 9),

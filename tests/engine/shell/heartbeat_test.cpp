@@ -32,7 +32,17 @@ TEST(HeartbeatTest, ScriptStepsAre30MsApartOrTheAutoPlayPeriod) {
   const struct {
     int auto_speed;
     std::uint32_t period;
-  } cases[] = {{0, 30}, {1, 20}, {10, 65}};
+  } cases[] = {
+      {0, 30},
+      {1, 20},
+      {10, 65},
+      // Negative speeds end the step before it starts: no sleep beyond the
+      // millisecond every step takes. Slower than the slowest is the slowest.
+      {-4, 1},
+      {INT32_MIN, 1},
+      {11, 65},
+      {INT32_MAX, 65},
+  };
   for (const auto& c : cases) {
     testing::EngineFixture engine({{"MAIN", Lines(6)}});
     TForm1& form = engine.Start();
@@ -43,6 +53,21 @@ TEST(HeartbeatTest, ScriptStepsAre30MsApartOrTheAutoPlayPeriod) {
     for (std::size_t i = 1; i < times.size(); ++i) {
       EXPECT_EQ(times[i] - times[i - 1], c.period) << "auto speed " << c.auto_speed;
     }
+  }
+}
+
+TEST(HeartbeatTest, AnyAutoSpeedAScriptStoresKeepsPlayAndTheClockGoing) {
+  // Each speed is stored by the script itself; the wait must pass by auto
+  // play, and the endless loop after it must not stall the virtual clock.
+  for (const char* speed : {"0-4", "2147483648", "2147483647", "0-13"}) {
+    testing::EngineFixture engine(
+        {{"MAIN", std::string("!S026=") + speed + "\nabc\n=\n!V001=1\n:LOOP\n*go LOOP"}});
+    TForm1& form = engine.Start();
+    form.script.max_lines_per_step = 2;  // a step per pass round the loop
+    engine.Run(5000);
+    EXPECT_GE(engine.platform.TickCount(), 5000u) << speed;
+    EXPECT_LT(engine.platform.TickCount(), 5100u) << speed;
+    EXPECT_EQ(form.values.table.V(1), 1) << speed;
   }
 }
 

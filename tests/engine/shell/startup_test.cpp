@@ -47,6 +47,47 @@ TEST(StartupTest, StartValuesAndTheFirstTickLoadsMain) {
   EXPECT_FALSE(form.Closed());
 }
 
+TEST(StartupTest, DatePanelAndWindowStyleSettingsReachTheScripts) {
+  struct Case {
+    const char* date_panel;  // nullptr: not in the settings
+    const char* window_style;
+    int s050;
+    int s051;
+  };
+  for (const Case& c : {Case{nullptr, nullptr, 1, 1}, Case{"0", "3", 0, 3}}) {
+    testing::EngineFixture engine({{"MAIN", "!V001=S050\n!V002=S051"}});
+    if (c.date_panel != nullptr) {
+      engine.settings.Write(platform::kGameKey, "DatePanel", c.date_panel);
+    }
+    if (c.window_style != nullptr) {
+      engine.settings.Write(platform::kGameKey, "TXWStyle", c.window_style);
+    }
+    const TForm1& form = engine.Start();
+    engine.Run(1000);
+    EXPECT_EQ(form.values.table.V(1), c.s050);
+    EXPECT_EQ(form.values.table.V(2), c.s051);
+  }
+}
+
+TEST(StartupTest, DiscFolderNamedInJapaneseIsFound) {
+  struct Case {
+    const char* cd_dir;  // UTF-8 here, CP932 in the engine; "@" is the game folder
+    const char* folder;  // where the disc's archive lies, under the game folder
+  };
+  for (const Case& c :
+       {Case{"@/ディスク\\", "ディスク"}, Case{"データ\\ディスク", "データ/ディスク"},
+        Case{"表示", "表示"}}) {  // 表 is 0x95 0x5C: its trail byte is the backslash
+    testing::EngineFixture engine({{"MAIN", "*tw_set 1"}});
+    std::string cd_dir = c.cd_dir;
+    if (cd_dir.front() == '@') cd_dir.replace(0, 1, engine.folder.path().string());
+    engine.settings.Write(platform::kGameKey, "CDDir", Utf8ToCp932Lossy(cd_dir));
+    testing::WriteFile(engine.folder / c.folder / "mg_se0.vrd",
+                       testing::ArchiveBytes({{"SE01", testing::Bytes(4, 0)}}, false));
+    const TForm1& form = engine.Start();
+    EXPECT_GE(archive::FindEntry(form.archives.effects[0], "SE01"), 0) << c.cd_dir;
+  }
+}
+
 TEST(StartupTest, NotInstalledWarnsOnceAndClosesWithoutTheQuitQuestion) {
   testing::EngineFixture engine({{"MAIN", "*tw_set 1"}});
   engine.settings.Write(platform::kGameKey, "GameDir", "NULL");

@@ -35,7 +35,10 @@ Bytes Effect(std::uint32_t samples) {
   return entry;
 }
 
-// A byte-coded mono track at 1 kHz: every byte sets the predictor to 512.
+// A byte-coded mono track at 1 kHz, looping from its start. Second s holds
+// the sample (s + 1) x 512 throughout (a byte 0x80 + n sets the predictor to
+// n x 512), so where play has got to shows which second the buffer holds.
+constexpr std::int16_t kTrackSecondStep = 512;
 Bytes Track(std::uint32_t seconds) {
   const std::uint32_t bytes = seconds * 1000;
   Bytes entry(sound::kWadyHeaderSize, 0);
@@ -45,13 +48,15 @@ Bytes Track(std::uint32_t seconds) {
   WriteLe32(entry.data() + 8, 1000);
   WriteLe32(entry.data() + 12, bytes);
   WriteLe32(entry.data() + 20, bytes * 2);
-  entry.insert(entry.end(), bytes, 0x81);
+  for (std::uint32_t second = 0; second < seconds; ++second) {
+    entry.insert(entry.end(), 1000, static_cast<std::uint8_t>(0x81 + second));
+  }
   return entry;
 }
 
 class SoundFixture {
  public:
-  SoundFixture() : engine({{"MAIN", "*sleep 0"}}) {
+  explicit SoundFixture(const std::string& main = "*sleep 0") : engine({{"MAIN", main}}) {
     const Bytes long_voice = testing::EncodeOggTone(22050, 1.0);
     const Bytes short_voice = testing::EncodeOggTone(22050, 0.2);
     const auto& folder = engine.folder.path();
@@ -150,6 +155,27 @@ TEST(SoundChannelsTest, ArchiveOrderSwitchesAndCategories) {
     SoundFixture fixture;
     c.act(*fixture.form);
     EXPECT_EQ(fixture.Started(), c.started) << c.label;
+  }
+}
+
+TEST(SoundChannelsTest, ScriptNamesInAnyCaseKeepTheirCategoryAndLevel) {
+  struct Case {
+    const char* line;
+    std::function<void(shell::Configuration&)> set;
+    std::string started;
+  };
+  const std::vector<Case> cases = {
+      {"*se seh2a", [](shell::Configuration& c) { c.se_categories[2] = 0; }, "nothing"},
+      {"*se Seh2a", [](shell::Configuration&) {}, "effect"},
+      {"*seloop seh4abcd2_0", [](shell::Configuration& c) { c.se_categories[4] = 0; }, "nothing"},
+      {"*seloop seh4abcd2_0", [](shell::Configuration& c) { c.se_levels[1] = 2; },
+       "loop seh4abcd2_2"},
+  };
+  for (const Case& c : cases) {
+    SoundFixture fixture(c.line);
+    c.set(fixture.form->config);
+    fixture.engine.RunUntil(100);
+    EXPECT_EQ(fixture.Started(), c.started) << c.line;
   }
 }
 
@@ -268,16 +294,19 @@ TEST(SoundMusicTest, VolumeChangesReachThePlayingMusicAndTheRefillKeepsItGoing) 
   form.config.vol3 = 0;
   sound::RequestMusic(form, 1);
   auto& platform = fixture.engine.platform;
-  for (int tick = 0; tick < 200; ++tick) {  // eleven seconds: past the track's end
+  // Eleven seconds: past the track's end, and far past the four seconds the
+  // buffer held at the start. The six-second track has looped to its last
+  // second; without the refill the buffer would still play its fourth.
+  for (int tick = 0; tick < 200; ++tick) {
     platform.AdvanceTime(platform::kTimerPeriodMs);
     sound::RefillMusic(form);
   }
   std::vector<std::int16_t> loud = platform.MixFor(20);
-  EXPECT_EQ(loud[100], 512);
+  EXPECT_EQ(loud[100], 6 * kTrackSecondStep);
   form.config.vol3 = -2000;
   sound::ApplyVolumes(form);
   std::vector<std::int16_t> quiet = platform.MixFor(20);
-  EXPECT_NEAR(quiet[100], 51, 1);
+  EXPECT_NEAR(quiet[100], 6 * kTrackSecondStep / 10, 1);
 }
 
 TEST(SoundChannelsTest, WithoutOutputEverythingSucceedsSilently) {
