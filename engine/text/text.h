@@ -47,7 +47,6 @@ struct TextState {
   // Text inserted by a name mark or a [?] / [$] tag, typed before the line goes on.
   std::string pending_insert;
   std::size_t pending_insert_pos = 0;
-  std::string last_tag_voice;  // the last [voice NAME], for voice replay
   // Whether the passage of the last "mark " was read before.
   bool current_text_read = false;
   render::Picture window_picture;  // the message window, pasted at y 400
