@@ -86,8 +86,10 @@ void StartAutoWait(TForm1& form);
 void ClearPendingInsertText(TForm1& form);
 // The glyph renderer of start-up: face, working pictures, cache, colour.
 void CreateTextFont(TForm1& form);
-// The size of text drawn outside the glyph cells: 28 points in full-screen
-// text mode, 30 with large text, else the settings' size.
+// Where the text font is given to the canvases (a page starts, large text
+// switches, a game starts, a transition ends). Nothing is kept: every text
+// drawn outside the glyph cells names its height, and glyphs keep the
+// settings' size in every layout.
 void ApplyTextFont(TForm1& form);
 
 void CloseBacklogLine(TForm1& form);

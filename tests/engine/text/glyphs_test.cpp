@@ -430,20 +430,21 @@ TEST_F(GlyphEngineTest, CentredTextStepsTenPixelsUpTo27BytesElseNine) {
   }
 }
 
-TEST_F(GlyphEngineTest, CanvasFontSizeFollowsTextModeAndLargeText) {
-  struct Case {
-    int s150;
-    bool large;
-    int font_size;
-    int pixels;
-  };
-  for (const Case& c : std::vector<Case>{
-           {0, false, 24, 32}, {0, false, 16, 21}, {0, true, 24, 40}, {1, true, 24, 37}}) {
-    form.values.table.S(150) = c.s150;
-    form.text.large_text = c.large;
-    form.config.font_size = c.font_size;
-    ApplyTextFont(form);
-    EXPECT_EQ(glyphs().canvas_pixel_height, c.pixels) << c.s150 << c.large << c.font_size;
+TEST_F(GlyphEngineTest, GlyphsKeepTheSettingsSizeInEveryTextModeAndWithLargeText) {
+  ASSERT_TRUE(glyphs().face);
+  const int pixels = PointsToPixels(form.config.font_size);
+  std::uint16_t code = 0x9340;  // kanji no cache holds yet
+  for (int s150 : {0, 1}) {
+    for (bool large : {false, true}) {
+      form.values.table.S(150) = s150;
+      form.text.large_text = large;
+      ApplyTextFont(form);
+      ++code;
+      const auto bitmap = glyphs().face->Rasterise(*CodeToCodePoint(code), {pixels, false, true});
+      GlyphCell expected{};
+      ASSERT_TRUE(bitmap && PlaceGlyph(*bitmap, glyphs().face->Ascent(pixels), expected));
+      EXPECT_EQ(CellOf(code), expected) << s150 << large;
+    }
   }
 }
 
