@@ -38,10 +38,14 @@ void CommandVoice(TForm1& form, std::string_view arguments) {
     const std::string variant = name + "X";
     if (SoundExists(form, variant)) name = variant;
   }
+  StartStoryVoice(form, name);
+  text::AddVoiceMarkerToLog(form, name);
+}
+
+void StartStoryVoice(TForm1& form, std::string_view name) {
   text::AddToPageVoiceList(form, name);
   PlayCue(form, name);
   form.sound.last_voice = name;
-  text::AddVoiceMarkerToLog(form, name);
 }
 
 void CommandSe(TForm1& form, std::string_view arguments) {

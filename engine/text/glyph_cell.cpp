@@ -1,5 +1,6 @@
 #include "engine/text/glyph_cell.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vrd::text {
@@ -24,6 +25,25 @@ bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell
     }
   }
   return true;
+}
+
+void EmboldenCell(GlyphCell& cell) {
+  bool reaches_last_column = false;
+  for (int row = 0; row < kCellHeight; ++row) {
+    reaches_last_column |= cell[static_cast<std::size_t>(row * kCellWidth + kCellWidth - 1)] != 0;
+  }
+  for (int row = 0; row < kCellHeight; ++row) {
+    std::uint8_t* line = cell.data() + static_cast<std::ptrdiff_t>(row) * kCellWidth;
+    if (reaches_last_column) {
+      for (int column = 0; column + 1 < kCellWidth; ++column) {
+        line[column] = std::max(line[column], line[column + 1]);
+      }
+    } else {
+      for (int column = kCellWidth - 1; column > 0; --column) {
+        line[column] = std::max(line[column], line[column - 1]);
+      }
+    }
+  }
 }
 
 void BlurShadow(const GlyphCell& cell, GlyphCell& shadow) {

@@ -39,6 +39,14 @@ constexpr std::uint8_t LevelToMask(int level) {
 // or more: such a character is not drawn at all.
 bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell& cell);
 
+// The bold weight made inside the cell: every stroke is thickened by one
+// column, to the right, or to the left when the ink already reaches the last
+// column. Thickening the outline instead would push full-width characters past
+// the cell's right edge and past the size a cell may take, so bold would cut or
+// lose characters the regular weight shows; this way a bold cell keeps every
+// pixel of the regular one.
+void EmboldenCell(GlyphCell& cell);
+
 // The shadow of a cell: for cell rows 1..33 and columns 1..30, the mean of the
 // four neighbours (up, left, right, down; the centre not counted) lands one row
 // lower in `shadow`; every other byte is 0.

@@ -25,12 +25,16 @@ bool RenderCell(TForm1& form, std::uint16_t code) {
   if (!glyphs.face) return false;
   const std::optional<char32_t> code_point = CodeToCodePoint(code);
   if (!code_point) return false;
-  // The size is always the settings' size at the moment of rendering.
+  // The size is always the settings' size at the moment of rendering. The
+  // regular outline is placed and the bold weight made inside the cell, so
+  // whether a character is drawn and where it sits never depend on the weight.
   const platform::fonts::RasterRequest request{PointsToPixels(form.config.font_size),
-                                               form.config.font_bold != 0, true};
+                                               /*bold=*/false, true};
   const auto bitmap = glyphs.face->Rasterise(*code_point, request);
   if (!bitmap) return false;
-  return PlaceGlyph(*bitmap, glyphs.face->Ascent(request.pixel_size), glyphs.cell);
+  if (!PlaceGlyph(*bitmap, glyphs.face->Ascent(request.pixel_size), glyphs.cell)) return false;
+  if (form.config.font_bold != 0) EmboldenCell(glyphs.cell);
+  return true;
 }
 
 void CellToGreyPicture(const GlyphCell& cell, render::Picture& picture) {

@@ -40,8 +40,6 @@ struct GlyphState {
   render::Picture shadow_colour;
   render::Picture text_colour;
   Rgb remembered_colour{255, 255, 255};  // what `text_colour` is filled with
-  // The em in pixels of text drawn outside the glyph cells, set by ApplyTextFont.
-  int canvas_pixel_height = 32;
 };
 
 // Points of the settings at the screen's 96 dots per inch, rounded: 24 -> 32.

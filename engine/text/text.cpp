@@ -42,15 +42,10 @@ void CreateTextFont(TForm1& form) {
   InitGlyphRenderer(form);
 }
 
-void ApplyTextFont(TForm1& form) {
-  int points = form.config.font_size;
-  if (form.values.table.S(sys::kFullScreenText) != 0) {
-    points = 28;
-  } else if (form.text.large_text) {
-    points = 30;
-  }
-  form.text.glyphs.canvas_pixel_height = PointsToPixels(points);
-}
+// Every drawing of text outside the glyph cells names its own height (ruby,
+// choices, captions, the backlog), and glyphs always take the settings' size,
+// so there is no canvas font whose size would follow the layout here.
+void ApplyTextFont(TForm1& /*form*/) {}
 
 int CaptionWidth(TForm1& form, std::string_view caption, int height) {
   return MeasureText(form, caption, height);

@@ -47,7 +47,6 @@ struct TextState {
   // Text inserted by a name mark or a [?] / [$] tag, typed before the line goes on.
   std::string pending_insert;
   std::size_t pending_insert_pos = 0;
-  std::string last_tag_voice;  // the last [voice NAME], for voice replay
   // Whether the passage of the last "mark " was read before.
   bool current_text_read = false;
   render::Picture window_picture;  // the message window, pasted at y 400
@@ -87,8 +86,10 @@ void StartAutoWait(TForm1& form);
 void ClearPendingInsertText(TForm1& form);
 // The glyph renderer of start-up: face, working pictures, cache, colour.
 void CreateTextFont(TForm1& form);
-// The size of text drawn outside the glyph cells: 28 points in full-screen
-// text mode, 30 with large text, else the settings' size.
+// Where the text font is given to the canvases (a page starts, large text
+// switches, a game starts, a transition ends). Nothing is kept: every text
+// drawn outside the glyph cells names its height, and glyphs keep the
+// settings' size in every layout.
 void ApplyTextFont(TForm1& form);
 
 void CloseBacklogLine(TForm1& form);

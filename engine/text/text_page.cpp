@@ -79,7 +79,7 @@ CharacterPlacement PlaceCharacter(const PageGeometry& geometry, TextCursor curso
   // Narration and continuation rows are indented by one character; a row a
   // bracket opens starts flush.
   if (geometry.bottom_window && !IsOpeningBracket(character) && at.column == 0 && at.row != 0) {
-    at.column = 2;
+    at.column = kIndentColumns;
   }
   return place;
 }

@@ -22,6 +22,9 @@ struct PageGeometry {
   bool bottom_window;
 };
 
+// The bottom window's indent: narration and continuation rows start here.
+inline constexpr int kIndentColumns = 2;
+
 inline constexpr PageGeometry kBottomWindowGeometry{48, 432, 41, 16, 42, 44, 4, true};
 inline constexpr PageGeometry kFullScreenGeometry{32, 32, 36, 18, 38, 40, 16, false};
 

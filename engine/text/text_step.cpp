@@ -6,10 +6,13 @@
 #include "engine/render/layers.h"
 #include "engine/script/expression.h"
 #include "engine/shell/tform1.h"
+#include "engine/sound/sound.h"
+#include "engine/sound/sound_commands.h"
 #include "engine/text/inline_codes.h"
 #include "engine/text/message_window.h"
 #include "engine/text/system_text.h"
 #include "engine/text/text.h"
+#include "engine/text/text_page.h"
 
 namespace vrd::text {
 namespace {
@@ -23,8 +26,10 @@ bool Skipping(const TForm1& form) {
   return form.flags.skip_state != shell::kSkipOff;
 }
 
+// A negative count would never be counted down to 0 and would stop the text
+// for good, so it pauses no more than 0 does.
 void SetPause(TForm1& form, int ticks) {
-  if (!Skipping(form)) form.flags.text_delay_ticks = ticks;
+  if (!Skipping(form)) form.flags.text_delay_ticks = std::max(ticks, 0);
 }
 
 void Insert(TForm1& form, std::string_view inserted) {
@@ -69,14 +74,15 @@ StepEnd RunTag(TForm1& form, std::string_view body) {
       SetPause(form, ReadArgumentNumber(tag.arguments));
       return StepEnd::kEndStep;
     case TagKeyword::kVoice:
-      // Remembered for voice replay; the cue itself is the sound channels' part.
-      form.text.last_tag_voice.assign(trimmed());
+      // Unlike the "voice " command: no name variant, no marker in the log.
+      sound::StartStoryVoice(form, sound::SoundCommandName(tag.arguments));
       break;
     case TagKeyword::kClearSlots:
       render::ClearSlots(form, trimmed());
       break;
     case TagKeyword::kDelay:
-      form.text.per_char_delay = ReadArgumentNumber(tag.arguments);
+      // Negative like 0: types at once rather than waiting forever.
+      form.text.per_char_delay = std::max(ReadArgumentNumber(tag.arguments), 0);
       break;
     case TagKeyword::kExpression:
       Insert(form, std::to_string(script::EvalExpr(form, tag.arguments)));
@@ -94,18 +100,29 @@ StepEnd RunTag(TForm1& form, std::string_view body) {
   return StepEnd::kGoOn;
 }
 
-// Ruby over the character that comes next, drawn at once in small white text.
+// Ruby over the character that comes next, drawn at once in small white text
+// 3 pixels in from that character's cell and 8 above it.
 void DrawRuby(TForm1& form, std::string_view ruby) {
-  const int column = form.text.column;
-  const int row = form.text.row;
-  int x = column * 16 + 51;
-  int y = row * 41 + 424;
-  // At the row's start or where the next character will wrap, the ruby goes
-  // over the indented place that character takes.
-  if (column == 0 || column == 42) x = 83;
-  if (column == 42) y = row * 41 + 465;
+  const PageGeometry& geometry = CurrentGeometry(form);
+  TextCursor at{form.text.column, form.text.row};
+  if (geometry.bottom_window) {
+    // At the row's start or where the next character will wrap, the ruby goes
+    // over the indented place that character takes.
+    if (at.column == geometry.wrap_column) {
+      at.column = 0;
+      ++at.row;
+    }
+    if (at.column == 0) at.column = kIndentColumns;
+  } else {
+    // Full-screen rows have no indent: the ruby follows the character's wrap.
+    at = PlaceCharacter(geometry, at, {}, false).at;
+  }
+  constexpr int kRubyInset = 3;
+  constexpr int kRubyRise = 8;
   constexpr int kRubyHeight = 9;
   constexpr Rgb kWhite{255, 255, 255};
+  const int x = geometry.left + at.column * geometry.byte_step + kRubyInset;
+  const int y = geometry.top + at.row * geometry.row_pitch - kRubyRise;
   DrawTextAt(form, form.screen.display_buffer, x, y, ruby, kRubyHeight, kWhite);
   DrawTextAt(form, form.screen.pb, x, y, ruby, kRubyHeight, kWhite);
 }
@@ -206,7 +223,7 @@ bool NextCharacter(TForm1& form, std::string& character, StepEnd& end) {
 // a time unless a click or skipping hurries it; auto play always types.
 bool PausesAfterCharacter(const TForm1& form) {
   const TextState& text = form.text;
-  if (text.speaker_line || text.per_char_delay == 0) return false;
+  if (text.speaker_line || text.per_char_delay <= 0) return false;
   const bool normal_typing =
       !text.show_rest_at_once && form.config.delay == 0 && form.flags.skip_state == shell::kSkipOff;
   return normal_typing || form.values.table.S(sys::kAutoSpeed) != 0;

@@ -318,9 +318,9 @@ TEST_F(ProgramTest, KeysArriveAtTheirTimesAndTheDumpShowsTheTextPage) {
   std::ifstream dump(engine.folder / "dump.json");
   std::stringstream text;
   text << dump.rdbuf();
-  for (const char* part : {"\"AutoSpeed\":5",  // the remembered speed "\"TextPage\":[\"\",\"
-                                               // Hello\"", "\"WaitKind\":0",
-                           "\"TextWindowShown\":1"}) {
+  for (const char* part :
+       {"\"AutoSpeed\":5",  // the remembered speed
+        "\"TextPage\":[\"\",\"  Hello\"", "\"WaitKind\":0", "\"TextWindowShown\":1"}) {
     EXPECT_NE(text.str().find(part), std::string::npos) << part;
   }
   EXPECT_EQ(RunVrd(args + " --keys 10:NoSuchKey"), 2);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text/character_code.h"
@@ -289,6 +291,50 @@ TEST_F(GlyphEngineTest, CacheStopsAtOneThousandAndKeepsItsCells) {
   EXPECT_EQ(*glyphs().cache.Find(glyphs().cache.codes().front()), first);
 }
 
+// Every character of CP932 the face has, in both weights: bold never loses a
+// character or a pixel of the regular cell, and it is wider unless the regular
+// weight already fills the cell's width, so none of its extra width is cut off.
+TEST_F(GlyphEngineTest, BoldKeepsEveryCharacterWhole) {
+  ASSERT_TRUE(glyphs().face);
+  std::vector<std::uint16_t> codes;
+  for (int byte = 0x20; byte <= 0xDF; ++byte) {
+    if (byte < 0x7F || byte >= 0xA1) codes.push_back(static_cast<std::uint16_t>(byte));
+  }
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail != 0x7F) codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
+    }
+  }
+  // The current cell, rendered afresh in a weight.
+  const auto render = [this](std::uint16_t code, int bold) {
+    form.config.font_bold = bold;
+    glyphs().cache.Clear();
+    PrepareGlyph(form, code);
+    return std::make_pair(glyphs().glyph_ready, glyphs().cell);
+  };
+  int drawn = 0;
+  for (std::uint16_t code : codes) {
+    const std::optional<char32_t> code_point = CodeToCodePoint(code);
+    if (!code_point || !glyphs().face->HasGlyph(*code_point)) continue;
+    const auto [regular_ready, regular] = render(code, 0);
+    const auto [bold_ready, bold] = render(code, 1);
+    ASSERT_EQ(bold_ready, regular_ready) << std::hex << code;
+    if (!regular_ready) continue;
+    ++drawn;
+    for (int i = 0; i < kCellBytes; ++i) {
+      ASSERT_GE(bold[static_cast<std::size_t>(i)], regular[static_cast<std::size_t>(i)])
+          << std::hex << code << std::dec << " at " << i;
+    }
+    const Box thin = BoxOf(regular);
+    const Box thick = BoxOf(bold);
+    if (thin.width() < kCellWidth) {
+      ASSERT_GT(thick.width(), thin.width()) << std::hex << code;
+    }
+  }
+  EXPECT_GE(drawn, 6800);
+}
+
 TEST_F(GlyphEngineTest, ColourIndexUsesLowThreeBitsAndRefillsOnlyOnChange) {
   struct Case {
     int index;
@@ -384,20 +430,21 @@ TEST_F(GlyphEngineTest, CentredTextStepsTenPixelsUpTo27BytesElseNine) {
   }
 }
 
-TEST_F(GlyphEngineTest, CanvasFontSizeFollowsTextModeAndLargeText) {
-  struct Case {
-    int s150;
-    bool large;
-    int font_size;
-    int pixels;
-  };
-  for (const Case& c : std::vector<Case>{
-           {0, false, 24, 32}, {0, false, 16, 21}, {0, true, 24, 40}, {1, true, 24, 37}}) {
-    form.values.table.S(150) = c.s150;
-    form.text.large_text = c.large;
-    form.config.font_size = c.font_size;
-    ApplyTextFont(form);
-    EXPECT_EQ(glyphs().canvas_pixel_height, c.pixels) << c.s150 << c.large << c.font_size;
+TEST_F(GlyphEngineTest, GlyphsKeepTheSettingsSizeInEveryTextModeAndWithLargeText) {
+  ASSERT_TRUE(glyphs().face);
+  const int pixels = PointsToPixels(form.config.font_size);
+  std::uint16_t code = 0x9340;  // kanji no cache holds yet
+  for (int s150 : {0, 1}) {
+    for (bool large : {false, true}) {
+      form.values.table.S(150) = s150;
+      form.text.large_text = large;
+      ApplyTextFont(form);
+      ++code;
+      const auto bitmap = glyphs().face->Rasterise(*CodeToCodePoint(code), {pixels, false, true});
+      GlyphCell expected{};
+      ASSERT_TRUE(bitmap && PlaceGlyph(*bitmap, glyphs().face->Ascent(pixels), expected));
+      EXPECT_EQ(CellOf(code), expected) << s150 << large;
+    }
   }
 }
 

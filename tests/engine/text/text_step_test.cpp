@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/sound/sound.h"
 #include "engine/text/inline_codes.h"
 #include "engine/text/text.h"
+#include "tests/engine/sound/ogg_encoder.h"
 #include "tests/engine/text/text_test_support.h"
 
 namespace vrd {
@@ -71,14 +74,21 @@ TEST(TextStepTest, PercentPausesTenTicksOrTheGivenCountAndSkippingIgnoresThem) {
     bool skipping;
     const char* shown;
   } cases[] = {
-      {"あ%い", 10, false, "__あい"},   {"あ%25い", 25, false, "__あい"},
-      {"あ%0い", 10, false, "__あ0い"}, {"あ[wait 7]い", 7, false, "__あい"},
+      {"あ%い", 10, false, "__あい"},
+      {"あ%25い", 25, false, "__あい"},
+      {"あ%0い", 10, false, "__あ0い"},
+      {"あ[wait 7]い", 7, false, "__あい"},
       {"あ%25い", 0, true, "__あい"},
+      // Negative counts would never run out: they pause as 0 does.
+      {"あ%-5い", 10, false, "__あ-5い"},
+      {"あ[wait -5]い", 0, false, "__あい"},
+      {"[delay -3]あい", 0, false, "__あい"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EngineFixture engine({{"MAIN", Sjis(c.line)}});
-    TForm1& form = StartScript(engine);
+    // Typed a character at a time, so the per-character delay counts too.
+    TForm1& form = StartScript(engine, /*fast=*/false);
     form.flags.skip_state = c.skipping ? 1 : 0;
     const std::uint32_t start = engine.platform.TickCount();
     // Runs until the character after the pause appears.
@@ -255,6 +265,77 @@ TEST(TextStepTest, AutoPlayPassesAPageWaitAfterTheAutoWait) {
   EXPECT_GE(waited, 14u * 55);
   EXPECT_LE(waited, 16u * 55 + 65);
   EXPECT_EQ(GridRow(form, 1), "__う");  // a new page began with the next line
+}
+
+TEST(TextStepTest, VoiceTagPlaysTheVoiceForWaitVEndAndReplay) {
+  EngineFixture engine({{"MAIN", Sjis("あ[voice V1 ]い\n*wait_v_end\nう")}});
+  testing::WriteFile(engine.folder / "mg_ogg1.vrd",
+                     testing::ArchiveBytes({{"V1", testing::EncodeOggTone(22050, 1.0)}}, false));
+  engine.platform.SetSoundOutput(true);
+  TForm1& form = StartScript(engine);
+  while (form.text.chars_on_page < 2 && engine.platform.TickCount() < 5000) {
+    shell::RunOnePass(form);
+  }
+  const std::uint32_t started = engine.platform.TickCount();
+  EXPECT_TRUE(sound::IsVoicePlaying(form));
+  EXPECT_EQ(form.text.page_voice_list, "V1 ");
+  EXPECT_EQ(form.sound.last_voice, "V1");
+  // The next line waits for the voice's second to end.
+  while (form.text.chars_on_page < 3 && engine.platform.TickCount() < 5000) {
+    shell::RunOnePass(form);
+  }
+  EXPECT_GE(engine.platform.TickCount() - started, 900u);
+  EXPECT_FALSE(sound::IsVoicePlaying(form));
+  form.FormKeyPress('v');
+  EXPECT_TRUE(sound::IsVoicePlaying(form));
+}
+
+// The box of what drawing the ruby changes on the screen.
+struct Extent {
+  int left = 800, top = 600, right = -1, bottom = -1;
+};
+Extent ChangedExtent(const render::Picture& a, const render::Picture& b) {
+  Extent box;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (std::equal(a.Row(y) + x * 3, a.Row(y) + x * 3 + 3, b.Row(y) + x * 3)) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+             std::max(box.bottom, y)};
+    }
+  }
+  return box;
+}
+
+TEST(TextStepTest, RubySitsJustAboveTheNextCharacterInBothLayouts) {
+  const struct {
+    std::string before;  // the script up to the ruby
+    int cell_x;          // where the character after it is drawn
+    int cell_y;
+  } cases[] = {
+      {"あ", 48 + 4 * 16, 432 + 41},
+      // At the wrap column: over the indented start of the next row.
+      {Repeat("あ", 20), 48 + 2 * 16, 432 + 2 * 41},
+      {"*mode 1\nあ", 32 + 2 * 18, 32},
+      {"*mode 1\nあ\nいう", 32 + 4 * 18, 32 + 36},
+      {"*mode 1\n" + Repeat("あ", 19), 32, 32 + 36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    render::Picture screens[2];
+    for (int with_ruby = 0; with_ruby < 2; ++with_ruby) {
+      EngineFixture engine({{"MAIN", Sjis(c.before + (with_ruby ? "<るび>" : "") + "え")}});
+      TForm1& form = StartScript(engine);
+      engine.RunUntil(3000);
+      screens[with_ruby] = form.screen.display_buffer;
+    }
+    const Extent box = ChangedExtent(screens[0], screens[1]);
+    ASSERT_GE(box.right, 0) << "no ruby drawn";
+    // Two characters 9 pixels high, 3 pixels in and 8 above the cell.
+    EXPECT_GE(box.left, c.cell_x + 2);
+    EXPECT_LE(box.right, c.cell_x + 3 + 20);
+    EXPECT_GE(box.top, c.cell_y - 9);
+    EXPECT_LE(box.bottom, c.cell_y + 2);
+  }
 }
 
 TEST(TextStepTest, InlineTagKeywordsMatchInTableOrderIgnoringCase) {
