@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with warnings as errors under
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then builds
-# the fuzz targets with clang and gives each a short smoke run. Each step prints the
+# Installs what is needed, checks the formatting, builds everything with warnings as
+# errors under AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then
+# builds the fuzz targets with clang and gives each a short smoke run. Each step prints the
 # time it starts at, so a step that grows slow shows in the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +15,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests never open a real window or sound device.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# Formatting is checked first: it takes seconds and a misformatted file fails the run.
+step "format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 step "sanitizer build"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD_SANITIZE=ON
