@@ -33,9 +33,9 @@ void SaveGlobalData(TForm1& form) {
   }
   form.settings.WriteMany(platform::kGameKey, values);
 }
-void OpenLoadDialog(TForm1& form) {}
-void OpenSaveDialog(TForm1& form) {}
-void QuickSave(TForm1& form) {}
+void OpenLoadDialog(TForm1& /*form*/) {}
+void OpenSaveDialog(TForm1& /*form*/) {}
+void QuickSave(TForm1& /*form*/) {}
 void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
   form.settings.WriteInteger(platform::kGameKey, "Clear", count);
