@@ -28,6 +28,7 @@ void LoadGlobalData(TForm1& form) {
 
 void SaveGlobalData(TForm1& form) {
   std::vector<std::pair<std::string, std::string>> values;
+  values.reserve(form.config.global_values.size());
   for (int i = 0; i < 10; ++i) {
     values.emplace_back(GlobalValueName(i), std::to_string(form.values.table.G(i)));
   }
