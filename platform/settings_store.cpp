@@ -166,15 +166,18 @@ Document Parse(const std::string& text) {
     const std::string name(Trim(view.substr(0, equals)));
     if (name.empty()) continue;
     std::string data = DecodeValue(view.substr(equals + 1));
-    bool replaced = false;
+    Value* existing = nullptr;
     for (auto& value : current->values) {
       if (EqualsNoCase(value.name, name)) {
-        value.data = std::move(data);
-        replaced = true;
+        existing = &value;
         break;
       }
     }
-    if (!replaced) current->values.push_back(Value{name, std::move(data)});
+    if (existing != nullptr) {
+      existing->data = std::move(data);
+    } else {
+      current->values.push_back(Value{name, std::move(data)});
+    }
   }
   return doc;
 }

@@ -9,18 +9,22 @@
 namespace vrd::platform {
 namespace {
 
+// What iconv_open returns when it fails: the descriptor type made from -1.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): the value is iconv's, not ours to choose.
+const iconv_t kIconvOpenFailed = reinterpret_cast<iconv_t>(-1);
+
 // One conversion descriptor per call keeps the functions re-entrant; opening
 // one is cheap next to what the engine converts.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (cd_ != kIconvOpenFailed) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  bool ok() const { return cd_ != kIconvOpenFailed; }
 
   // Converts as much as possible. Returns the number of input bytes consumed;
   // stops at the first sequence that cannot be converted.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything with warnings as errors under
-# AddressSanitizer and UndefinedBehaviorSanitizer, runs every test, then builds
-# the fuzz targets with clang and gives each a short smoke run. Each step prints the
-# time it starts at, so a step that grows slow shows in the log.
+# Installs what is needed, checks the formatting, runs clang-tidy, builds everything
+# with warnings as errors under AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# every test, then builds the fuzz targets with clang and gives each a short smoke run.
+# Each step prints the time it starts at, so a step that grows slow shows in the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() { echo "== ${SECONDS}s: $*"; }
@@ -16,8 +16,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Tests never open a real window or sound device.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-step "sanitizer build"
+# Formatting is checked first: it takes seconds and a misformatted file fails the run.
+step "format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+step "sanitizer build: configure"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD_SANITIZE=ON
+# clang-tidy needs only the compile commands the configure step writes, so it runs before
+# the build; .clang-tidy makes every finding an error.
+step "clang-tidy"
+run-clang-tidy -p build-test -j "$jobs" -quiet "^$PWD/(engine|platform|app|tools)/"
+step "sanitizer build"
 cmake --build build-test -j "$jobs"
 step "tests"
 (cd build-test && ctest --output-on-failure -j "$jobs")

@@ -28,14 +28,15 @@ void LoadGlobalData(TForm1& form) {
 
 void SaveGlobalData(TForm1& form) {
   std::vector<std::pair<std::string, std::string>> values;
+  values.reserve(form.config.global_values.size());
   for (int i = 0; i < 10; ++i) {
     values.emplace_back(GlobalValueName(i), std::to_string(form.values.table.G(i)));
   }
   form.settings.WriteMany(platform::kGameKey, values);
 }
-void OpenLoadDialog(TForm1& form) {}
-void OpenSaveDialog(TForm1& form) {}
-void QuickSave(TForm1& form) {}
+void OpenLoadDialog(TForm1& /*form*/) {}
+void OpenSaveDialog(TForm1& /*form*/) {}
+void QuickSave(TForm1& /*form*/) {}
 void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
   form.settings.WriteInteger(platform::kGameKey, "Clear", count);

@@ -185,9 +185,9 @@ void CommandUpdate(TForm1& form) {
 }
 
 // Filled in with transitions, animation, objects and effects.
-void CommandAnim(TForm1& form, std::string_view name, bool quick) {}
-void CommandObject(TForm1& form, std::string_view arguments) {}
-void CommandScroll(TForm1& form, std::string_view arguments) {}
-void CommandEffect(TForm1& form, std::string_view arguments) {}
+void CommandAnim(TForm1& /*form*/, std::string_view /*name*/, bool /*quick*/) {}
+void CommandObject(TForm1& /*form*/, std::string_view /*arguments*/) {}
+void CommandScroll(TForm1& /*form*/, std::string_view /*arguments*/) {}
+void CommandEffect(TForm1& /*form*/, std::string_view /*arguments*/) {}
 
 }  // namespace vrd::render

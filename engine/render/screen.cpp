@@ -30,7 +30,7 @@ void PresentDisplay(TForm1& form) {
   PresentPB(form);
 }
 
-void ClearObjectSlots(TForm1& form) {
+void ClearObjectSlots(TForm1& /*form*/) {
   // Filled in with object control.
 }
 

@@ -94,7 +94,8 @@ void RisingStar(TransitionRun& run) {
   do {
     masks.mask.Fill(0, 0, 0);
     const auto level = static_cast<std::uint8_t>(std::min(radius / 2, 255));
-    const auto star = StarVertices(radius, radius, (radius + spread) / 2);
+    const int inner_radius = (radius + spread) / 2;  // halved in whole pixels, rounding down
+    const auto star = StarVertices(radius, radius, inner_radius);
     FillPolygon(masks.mask, star, level);
     ShowMaskedFrame(run, masks.mask);
     if (run.CutShort()) return;

@@ -254,7 +254,7 @@ void HoverChoice(TForm1& form, int x, int y) {
   SetHovered(form, hovered);
 }
 
-void ConfirmChoice(TForm1& form, bool right_button) {
+void ConfirmChoice(TForm1& form, bool /*right_button*/) {
   ChoiceTable& table = form.script.choices;
   const int kind = form.flags.choice_wait;
   if (kind == kChoiceNone || kind == kChoiceTree) return;  // the scenario tree chooses by itself

@@ -77,7 +77,7 @@ std::span<const std::int16_t> MusicDecoder::FirstFourSeconds() const {
 }
 
 std::span<const std::int16_t> MusicDecoder::NextSecond() {
-  const auto second = static_cast<std::size_t>(rate_ * channels_);
+  const auto second = static_cast<std::size_t>(rate_) * static_cast<std::size_t>(channels_);
   if (source_ == nullptr) return {};
   DecodeFromSource(second, 0);
   return std::span(pcm_).first(second);

@@ -41,7 +41,7 @@ void CellToGreyPicture(const GlyphCell& cell, render::Picture& picture) {
   for (int row = 0; row < kCellHeight; ++row) {
     std::uint8_t* out = picture.Row(row);
     for (int column = 0; column < kCellWidth; ++column) {
-      const std::uint8_t value = cell[static_cast<std::size_t>(row * kCellWidth + column)];
+      const std::uint8_t value = cell[static_cast<std::size_t>(row) * kCellWidth + column];
       out[column * 3] = out[column * 3 + 1] = out[column * 3 + 2] = value;
     }
   }

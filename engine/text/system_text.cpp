@@ -20,7 +20,7 @@ void BlendGlyph(render::Picture& target, int x, int y, const platform::fonts::Gl
     for (int c = 0; c < glyph.width; ++c) {
       const int px = x + c;
       if (px < 0 || px >= target.width) continue;
-      const int a = glyph.coverage[static_cast<std::size_t>(r * glyph.width + c)];
+      const int a = glyph.coverage[static_cast<std::size_t>(r) * glyph.width + c];
       if (a == 0) continue;
       for (int channel = 0; channel < 3; ++channel) {
         std::uint8_t& dst = row[px * 3 + channel];

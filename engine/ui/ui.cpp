@@ -80,22 +80,22 @@ void RefreshButtonPanel(TForm1& form) {
 }
 
 // Filled in with the system menu, the quick buttons and the dialogs.
-void ConfirmationClick(TForm1& form, bool right_button, int x, int y) {}
-void ConfirmationHover(TForm1& form, int x, int y) {}
-bool QuickButtonsTakeClick(TForm1& form, int x, int y) {
+void ConfirmationClick(TForm1& /*form*/, bool /*right_button*/, int /*x*/, int /*y*/) {}
+void ConfirmationHover(TForm1& /*form*/, int /*x*/, int /*y*/) {}
+bool QuickButtonsTakeClick(TForm1& /*form*/, int /*x*/, int /*y*/) {
   return false;
 }
-void QuickButtonsHover(TForm1& form, int x, int y) {}
-void UpdateQuickButtonsAfterChoice(TForm1& form) {}
+void QuickButtonsHover(TForm1& /*form*/, int /*x*/, int /*y*/) {}
+void UpdateQuickButtonsAfterChoice(TForm1& /*form*/) {}
 void OpenSystemMenu(TForm1& form) {
   form.input.system_menu_open = true;
 }
 void ToggleSystemMenu(TForm1& form) {
   form.input.system_menu_open = !form.input.system_menu_open;
 }
-void OpenPanelMenu(TForm1& form) {}
-void OpenSettings(TForm1& form) {}
-void RedrawQuickButtons(TForm1& form) {}
-void DrawQuickButtons(TForm1& form) {}
+void OpenPanelMenu(TForm1& /*form*/) {}
+void OpenSettings(TForm1& /*form*/) {}
+void RedrawQuickButtons(TForm1& /*form*/) {}
+void DrawQuickButtons(TForm1& /*form*/) {}
 
 }  // namespace vrd::ui

@@ -148,11 +148,11 @@ class RecordingSink : public EventSink {
   void FormKeyDown(Key key, ShiftState s) override {
     calls.push_back("keydown " + std::to_string(static_cast<int>(key)) + Held(s));
   }
-  void FormKeyUp(Key key, ShiftState s) override {
+  void FormKeyUp(Key key, ShiftState /*s*/) override {
     calls.push_back("keyup " + std::to_string(static_cast<int>(key)));
   }
   void FormKeyPress(char ch) override { calls.push_back("press " + std::to_string(ch)); }
-  void FormMouseWheel(ShiftState s, int delta, int x, int y) override {
+  void FormMouseWheel(ShiftState /*s*/, int delta, int x, int y) override {
     calls.push_back("wheel " + std::to_string(delta) + " " + Point(x, y));
   }
   void StripButtonClick(int id) override { calls.push_back("strip " + std::to_string(id)); }

@@ -150,8 +150,8 @@ std::uint32_t MatchBits(std::size_t length, std::size_t distance) {
   std::uint32_t code_bits;
   if (distance <= kShortDistance && length >= 2 && length <= 4) {
     code_bits = 9;
-  } else if (length < 3) {
-    return 0;
+  } else if (length < 3) {  // NOLINT(bugprone-branch-clone): the last branch's answer, but
+    return 0;               // shorter matches must not reach the tests between
   } else if (distance <= kMiddleDistance && length <= 18) {
     code_bits = 17;
   } else if (length <= 256 || length == 1024 || length == 4096) {

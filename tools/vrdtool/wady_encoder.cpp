@@ -100,7 +100,7 @@ int ChooseMultiplier(const std::vector<std::vector<std::int16_t>>& channels) {
 // exactly 300 one-byte codes from silence, which the decoder resets to.
 Bytes EncodeBlock(const std::vector<std::int16_t>& channel, int beam) {
   BlockCodes codes;
-  const std::int16_t start = channel.empty() ? 0 : channel[0];
+  const std::int16_t start = channel.empty() ? std::int16_t{0} : channel[0];
   const std::span<const std::int16_t> rest =
       channel.empty() ? std::span<const std::int16_t>{} : std::span(channel).subspan(1);
   if (rest.size() < kSilentTailCodes) {
@@ -129,6 +129,7 @@ Result<Bytes> EncodeWadyBytes(const PcmAudio& audio, std::uint32_t loop_frame,
                  std::to_string(audio.frames()) + " frames"};
   }
   std::vector<std::vector<std::int16_t>> channels;
+  channels.reserve(static_cast<std::size_t>(audio.channels));
   for (int c = 0; c < audio.channels; ++c) channels.push_back(Channel(audio, c));
   const int multiplier = ChooseMultiplier(channels);
 
