@@ -75,7 +75,7 @@ void PrepareClickWait(TForm1& form) {
     strip.Resize(kStripWidth, kMarkerSize);
   }
   for (int frame = 0; frame < kMarkerFrames; ++frame) {
-    const std::size_t frame_offset = static_cast<std::size_t>(frame * kMarkerSize * 3);
+    const std::size_t frame_offset = static_cast<std::size_t>(frame) * kMarkerSize * 3;
     for (int y = 0; y < kMarkerSize; ++y) {
       render::MaskedBlend(display.Row(text.click_y + y) + 3 * text.click_x,
                           marker.Row(y) + frame_offset, kMarkerGroups,

@@ -4,6 +4,14 @@
 #include <cstddef>
 
 namespace vrd::text {
+namespace {
+
+// Where a pixel of the cell lies in its bytes.
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>(row) * kCellWidth + static_cast<std::size_t>(column);
+}
+
+}  // namespace
 
 bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell& cell) {
   const long padded_row = (static_cast<long>(glyph.width) + 3) / 4 * 4;
@@ -20,8 +28,7 @@ bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell
       if (column < 0 || column >= kCellWidth) continue;
       const std::uint8_t coverage =
           glyph.coverage[static_cast<std::size_t>(r) * glyph.width + static_cast<std::size_t>(c)];
-      cell[static_cast<std::size_t>(row * kCellWidth + column)] =
-          LevelToMask(CoverageLevel(coverage));
+      cell[CellIndex(row, column)] = LevelToMask(CoverageLevel(coverage));
     }
   }
   return true;
@@ -30,7 +37,7 @@ bool PlaceGlyph(const platform::fonts::GlyphBitmap& glyph, int ascent, GlyphCell
 void EmboldenCell(GlyphCell& cell) {
   bool reaches_last_column = false;
   for (int row = 0; row < kCellHeight; ++row) {
-    reaches_last_column |= cell[static_cast<std::size_t>(row * kCellWidth + kCellWidth - 1)] != 0;
+    reaches_last_column |= cell[CellIndex(row, kCellWidth - 1)] != 0;
   }
   for (int row = 0; row < kCellHeight; ++row) {
     std::uint8_t* line = cell.data() + static_cast<std::ptrdiff_t>(row) * kCellWidth;
@@ -48,14 +55,11 @@ void EmboldenCell(GlyphCell& cell) {
 
 void BlurShadow(const GlyphCell& cell, GlyphCell& shadow) {
   shadow.fill(0);
-  auto at = [&cell](int row, int column) {
-    return static_cast<int>(cell[static_cast<std::size_t>(row * kCellWidth + column)]);
-  };
+  auto at = [&cell](int row, int column) { return static_cast<int>(cell[CellIndex(row, column)]); };
   for (int i = 1; i <= kCellHeight - 2; ++i) {
     for (int j = 1; j <= kCellWidth - 2; ++j) {
       const int sum = at(i - 1, j) + at(i, j - 1) + at(i, j + 1) + at(i + 1, j);
-      shadow[static_cast<std::size_t>((i + 1) * kCellWidth + j)] =
-          static_cast<std::uint8_t>(sum >> 2);
+      shadow[CellIndex(i + 1, j)] = static_cast<std::uint8_t>(sum >> 2);
     }
   }
 }
