@@ -95,7 +95,9 @@ void AddUnique(std::vector<FontFile>& files, std::optional<FontFile> file) {
 #if defined(VRD_ADDRESS_SANITIZER)
 // fontconfig (2.14) loses a few hundred bytes once per process while parsing
 // its configuration files; the leak checker would fail every program that
-// looks up a font. Defined here so that exactly those programs carry it.
+// looks up a font. Defined here so that exactly those programs carry it; the
+// name is the one the leak checker asks for.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

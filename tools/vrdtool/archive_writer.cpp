@@ -70,7 +70,8 @@ Result<std::vector<std::uint8_t>> BuildArchive(std::span<const PackEntry> entrie
     std::copy(entry.name.begin(), entry.name.end(), field);
     WriteLe32(field + width, static_cast<std::uint32_t>(data_at));
     WriteLe32(field + width + 4, static_cast<std::uint32_t>(entry.data.size()));
-    std::copy(entry.data.begin(), entry.data.end(), bytes.begin() + data_at);
+    std::copy(entry.data.begin(), entry.data.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(data_at));
     data_at += entry.data.size();
   }
   return bytes;

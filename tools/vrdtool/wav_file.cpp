@@ -13,7 +13,8 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 bool HasTag(std::span<const std::uint8_t> data, std::size_t at, std::string_view tag) {
-  return at + 4 <= data.size() && std::equal(tag.begin(), tag.end(), data.begin() + at);
+  return at + 4 <= data.size() &&
+         std::equal(tag.begin(), tag.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 std::string FormatName(std::uint16_t tag) {
