@@ -126,19 +126,20 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
   ImGui::EndPopup();
 }
 
+void SdlPlatform::NoteHeldButton(const SDL_Event& event) {
+  // None of these reach the engine.
+  if (event.type == SDL_MOUSEBUTTONDOWN) held_buttons_ |= ButtonMask(event.button.button);
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    held_buttons_ &= ~ButtonMask(event.button.button);
+    engine_buttons_ &= ~ButtonMask(event.button.button);
+  }
+}
+
 void SdlPlatform::HandleMessageBoxInput(const SDL_Event& event) {
   RequestUiFrames();
   MessageBoxState& box = *message_boxes_.back();
+  NoteHeldButton(event);
   switch (event.type) {
-    // Presses and releases are still counted so the engine's view of held
-    // buttons is right once the box is gone; none of them reach the engine.
-    case SDL_MOUSEBUTTONDOWN:
-      held_buttons_ |= ButtonMask(event.button.button);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      held_buttons_ &= ~ButtonMask(event.button.button);
-      engine_buttons_ &= ~ButtonMask(event.button.button);
-      break;
     case SDL_KEYDOWN: {
       // A held key repeating from before the box must not answer it.
       if (event.key.repeat != 0 || box.answer) break;

@@ -1,7 +1,7 @@
 // The SDL platform's class, for the files of platform/sdl that define its
 // members, one concern each: sdl_platform.cpp (opening, sound, title),
-// sdl_presentation.cpp, sdl_strip.cpp, sdl_message_box.cpp, sdl_input.cpp,
-// sdl_screen_modes.cpp and sdl_window_size_saving.cpp. Everything else reaches
+// sdl_presentation.cpp, sdl_strip.cpp, sdl_message_box.cpp, sdl_dialog.cpp,
+// sdl_input.cpp, sdl_screen_modes.cpp and sdl_window_size_saving.cpp. Everything else reaches
 // it through CreateSdlPlatform (sdl_platform.h).
 #pragma once
 
@@ -47,6 +47,9 @@ struct MessageBoxState {
 // What Escape or closing the window means: the negative choice, or OK when OK
 // is the only one.
 MessageResult CancelAnswer(MessageButtons buttons);
+
+// A dialog or pop-up menu that is up (sdl_dialog.cpp).
+class ModalUi;
 
 struct StripEntry {
   int id = 0;
@@ -97,6 +100,15 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleMessageBoxInput(const SDL_Event& event);
+  void HandleModalInput(const SDL_Event& event);
+  // Counts a mouse press or release while something modal is up, so the
+  // engine's view of held buttons is right once it is gone.
+  void NoteHeldButton(const SDL_Event& event);
+  // The close box or an end request: the innermost dialog is asked to close,
+  // a menu closes without a choice.
+  void CloseTopModal();
+  // Runs frames until `modal` is done, then one more that takes it down.
+  void RunModal(ModalUi& modal);
   void DispatchMouseButton(const SDL_MouseButtonEvent& event);
   void DispatchMouseMotion(const SDL_MouseMotionEvent& event);
   void DispatchMouseWheel(const SDL_MouseWheelEvent& event);
@@ -124,6 +136,9 @@ class SdlPlatform : public Platform {
   void DrawWidgets();
   void DrawStrip();
   void DrawMessageBox(MessageBoxState& box);
+  // The dialogs and menus from `level` inward, each inside the one below it
+  // (ImGui nests popups that way), and the message box innermost.
+  void DrawModals(std::size_t level);
 
   CanvasLayout WindowLayout() const;
   ShiftState Shift(Uint16 modifiers) const;
@@ -155,6 +170,8 @@ class SdlPlatform : public Platform {
   bool strip_visible_ = true;
   std::vector<int> clicked_strip_ids_;
   std::vector<MessageBoxState*> message_boxes_;  // innermost last
+  std::vector<ModalUi*> modals_;                 // dialogs and menus, innermost last
+  int modal_serial_ = 0;                         // keeps each one's ImGui state apart
 
   ScreenMode screen_mode_ = ScreenMode::Window;
   bool desktop_full_screen_ = false;

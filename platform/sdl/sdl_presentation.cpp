@@ -83,7 +83,7 @@ void SdlPlatform::DrawWidgets() {
   if (io.DeltaTime <= 0.0f) io.DeltaTime = 1.0f / 1000.0f;
   ImGui::NewFrame();
   if (strip_visible_) DrawStrip();
-  if (!message_boxes_.empty()) DrawMessageBox(*message_boxes_.back());
+  DrawModals(0);
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
