@@ -34,6 +34,8 @@ class ModalUi {
   virtual void Draw(float play_top, bool innermost, const std::function<void()>& inner) = 0;
   virtual void KeyDown(SDL_Keycode keycode) = 0;
   virtual void Close() = 0;
+  // Everything it shows, in UTF-8, for the glyphs the font needs.
+  virtual const std::string& ShownText() const = 0;
 
   std::string popup_id;  // "###..." unique to this one
   bool closing = false;  // the last frame, which takes the popup down
@@ -295,6 +297,15 @@ class DialogModal final : public ModalUi {
     const bool open = dialog_.Draw(ui);
     items_ = std::move(ui.recorded);
     pictures_ = std::move(ui.textures);
+    shown_text_ = title_;
+    for (const Item& item : items_) {
+      shown_text_ += item.label;
+      shown_text_ += item.text;
+      for (const std::string& text : item.strings) shown_text_ += text;
+      for (const std::vector<std::string>& row : item.rows) {
+        for (const std::string& cell : row) shown_text_ += cell;
+      }
+    }
     events_.clear();
     keys_.clear();
     close_requested_ = false;
@@ -310,6 +321,7 @@ class DialogModal final : public ModalUi {
     if (key != Key::None) keys_.push_back(key);
   }
   void Close() override { close_requested_ = true; }
+  const std::string& ShownText() const override { return shown_text_; }
 
  private:
   friend class RecordingUi;
@@ -332,6 +344,7 @@ class DialogModal final : public ModalUi {
   // The last complete Draw, as drawn until the next one is complete.
   std::vector<Item> items_;
   std::vector<TexturePtr> pictures_;
+  std::string shown_text_;
   bool collecting_ = false;  // input is taken in this frame
   ImVec2 client_origin_;
 
@@ -404,12 +417,18 @@ void DialogModal::Draw(float play_top, bool innermost, const std::function<void(
   ImGui::SetNextWindowSize(
       ImVec2(static_cast<float>(width_), static_cast<float>(height_) + title_height));
   bool open = true;
-  if (!ImGui::BeginPopupModal(name.c_str(), &open, kDialogFlags)) {
+  // A window's face rather than a popup's white, so that white fields show.
+  ImGui::PushStyleColor(ImGuiCol_PopupBg, ImGui::GetStyleColorVec4(ImGuiCol_WindowBg));
+  const bool shown = ImGui::BeginPopupModal(name.c_str(), &open, kDialogFlags);
+  ImGui::PopStyleColor();
+  if (!shown) {
     if (!open && innermost) close_requested_ = true;
     return;
   }
   collecting_ = innermost;
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   DrawItems();
+  ImGui::PopStyleVar();
   inner();
   ImGui::EndPopup();
 }
@@ -633,7 +652,10 @@ class MenuModal final : public ModalUi {
  public:
   MenuModal(std::span<const MenuItem> items, ImVec2 play_area_point)
       : items_(items.begin(), items.end()), point_(play_area_point) {
-    for (MenuItem& item : items_) item.caption = Cp932ToUtf8Lossy(item.caption);
+    for (MenuItem& item : items_) {
+      item.caption = Cp932ToUtf8Lossy(item.caption);
+      shown_text_ += item.caption;
+    }
   }
 
   std::optional<int> choice() const { return choice_; }
@@ -644,9 +666,11 @@ class MenuModal final : public ModalUi {
     if (keycode == SDLK_ESCAPE) done_ = true;
   }
   void Close() override { done_ = true; }
+  const std::string& ShownText() const override { return shown_text_; }
 
  private:
   std::vector<MenuItem> items_;
+  std::string shown_text_;
   ImVec2 point_;
   bool opened_ = false;
   bool done_ = false;
@@ -697,6 +721,7 @@ void SdlPlatform::RunModal(ModalUi& modal) {
   for (;;) {
     DrainEvents();
     if (!modal.Update()) break;
+    AddGlyphsFor(modal.ShownText());
     FireDueTimer();
     RenderFrame();
     // Wakes early for input; otherwise paces the popup's own frames.

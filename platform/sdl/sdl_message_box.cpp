@@ -105,11 +105,11 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
       break;
     case MessageButtons::OkCancel:
       choices = {{"OK", MessageResult::Ok},
-                 {japanese_font_ ? "キャンセル" : "Cancel", MessageResult::Cancel}};
+                 {ui_fonts_.japanese ? "キャンセル" : "Cancel", MessageResult::Cancel}};
       break;
     case MessageButtons::YesNo:
-      choices = {{japanese_font_ ? "はい" : "Yes", MessageResult::Yes},
-                 {japanese_font_ ? "いいえ" : "No", MessageResult::No}};
+      choices = {{ui_fonts_.japanese ? "はい" : "Yes", MessageResult::Yes},
+                 {ui_fonts_.japanese ? "いいえ" : "No", MessageResult::No}};
       break;
   }
   constexpr float kButtonWidth = 96.0f;
@@ -160,6 +160,7 @@ MessageResult SdlPlatform::ShowMessageBox(std::string_view text, std::string_vie
   box.text = Cp932ToUtf8Lossy(text);
   box.buttons = buttons;
   box.icon = icon;
+  AddGlyphsFor(box.title + box.text);
   message_boxes_.push_back(&box);
   // A message box is a window of its own elsewhere, named by its caption in the
   // title bar and the task list; here the game's window carries the caption

@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination_signals.h"
+#include "platform/sdl/ui_fonts.h"
 #include "platform/sdl/window_size_file.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -143,6 +144,8 @@ class SdlPlatform : public Platform {
   CanvasLayout WindowLayout() const;
   ShiftState Shift(Uint16 modifiers) const;
   void RequestUiFrames() { ui_frames_pending_ = 3; }
+  // Gives the interface font the glyphs `utf8` needs (outside a frame).
+  void AddGlyphsFor(std::string_view utf8);
 
   SdlPlatformOptions options_;
   std::unique_ptr<TerminationSignals> signals_;
@@ -160,12 +163,11 @@ class SdlPlatform : public Platform {
   // Strip and play area at their logical size; scaled to the window in one copy
   // so the widgets and the picture always line up.
   TexturePtr canvas_;
-  std::unique_ptr<ImFontAtlas> ui_fonts_;  // outlives the session that uses it
+  UiFonts ui_fonts_;  // outlives the session that uses it
   std::unique_ptr<ImGuiSession> imgui_;
 
   std::vector<std::uint8_t> play_pixels_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPlayAreaStride) * kPlayAreaHeight);
-  bool japanese_font_ = false;
   std::vector<StripEntry> strip_buttons_;
   bool strip_visible_ = true;
   std::vector<int> clicked_strip_ids_;

@@ -88,6 +88,12 @@ void SdlPlatform::DrawWidgets() {
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 
+void SdlPlatform::AddGlyphsFor(std::string_view utf8) {
+  if (rendering_ || !AddUiGlyphs(ui_fonts_, utf8)) return;
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  ImGui_ImplSDLRenderer_CreateFontsTexture();
+}
+
 std::vector<std::uint8_t> SdlPlatform::ReadBackPlayArea() {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPlayAreaStride) * kPlayAreaHeight);
   const SDL_Rect play_rect{0, PlayAreaTop(WindowLayout()), kPlayAreaWidth, kPlayAreaHeight};
