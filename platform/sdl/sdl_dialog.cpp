@@ -39,6 +39,8 @@ class ModalUi {
 
   std::string popup_id;  // "###..." unique to this one
   bool closing = false;  // the last frame, which takes the popup down
+  // The text field being edited, in canvas pixels, as of the last frame.
+  std::optional<SDL_Rect> text_field;
 };
 
 namespace {
@@ -426,6 +428,7 @@ void DialogModal::Draw(float play_top, bool innermost, const std::function<void(
     return;
   }
   collecting_ = innermost;
+  text_field.reset();
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   DrawItems();
   ImGui::PopStyleVar();
@@ -517,6 +520,12 @@ void DialogModal::DrawItems() {
             ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
             LimitTextField, &max_bytes);
         field.editing = ImGui::IsItemActive();
+        if (field.editing) {
+          const ImVec2 min = ImGui::GetItemRectMin();
+          const ImVec2 size = ImGui::GetItemRectSize();
+          text_field = SDL_Rect{static_cast<int>(min.x), static_cast<int>(min.y),
+                                static_cast<int>(size.x), static_cast<int>(size.y)};
+        }
         if (edited && collecting_) {
           if (std::optional<std::string> cp932 = Utf8ToCp932(field.buffer.data())) {
             EventFor(item).text = std::move(*cp932);
@@ -724,6 +733,7 @@ void SdlPlatform::RunModal(ModalUi& modal) {
     AddGlyphsFor(modal.ShownText());
     FireDueTimer();
     RenderFrame();
+    PlaceInputMethod(modal.text_field);
     // Wakes early for input; otherwise paces the popup's own frames.
     SDL_WaitEventTimeout(nullptr, kModalFrameMs);
   }
@@ -732,6 +742,21 @@ void SdlPlatform::RunModal(ModalUi& modal) {
   modals_.pop_back();
   clicked_strip_ids_.clear();
   RenderFrame();  // the picture without it
+}
+
+void SdlPlatform::PlaceInputMethod(const std::optional<SDL_Rect>& text_field) {
+  if (!text_field || text_field->w <= 0) return;
+  // The input method's candidates open next to the field, in window pixels.
+  const CanvasLayout layout = WindowLayout();
+  const CanvasPlacement placement = PlaceCanvas(layout);
+  const double scale = static_cast<double>(placement.width) / kPlayAreaWidth;
+  auto place = [&](int canvas, int origin) {
+    return origin + static_cast<int>(std::lround(canvas * scale));
+  };
+  SDL_Rect rect{place(text_field->x, placement.x), place(text_field->y, placement.y), 0, 0};
+  rect.w = place(text_field->x + text_field->w, placement.x) - rect.x;
+  rect.h = place(text_field->y + text_field->h, placement.y) - rect.y;
+  SDL_SetTextInputRect(&rect);
 }
 
 void SdlPlatform::RunDialog(Dialog& dialog) {

@@ -110,6 +110,8 @@ class SdlPlatform : public Platform {
   void CloseTopModal();
   // Runs frames until `modal` is done, then one more that takes it down.
   void RunModal(ModalUi& modal);
+  // Tells SDL where the text field being edited is (canvas pixels).
+  void PlaceInputMethod(const std::optional<SDL_Rect>& text_field);
   void DispatchMouseButton(const SDL_MouseButtonEvent& event);
   void DispatchMouseMotion(const SDL_MouseMotionEvent& event);
   void DispatchMouseWheel(const SDL_MouseWheelEvent& event);
