@@ -181,11 +181,7 @@ class RecordingUi final : public DialogUi {
     return enabled && TakeEvent(item).has_value();
   }
   bool Checkbox(std::string_view label, bool& value) override {
-    Item& item = Add(ItemKind::Checkbox, label);
-    const std::optional<ControlEvent> event = TakeEvent(item);
-    if (event) value = event->flag;
-    item.flag = value;
-    return event.has_value();
+    return Hold(Add(ItemKind::Checkbox, label), value, &ControlEvent::flag, &Item::flag);
   }
   bool RadioButton(std::string_view label, bool selected) override {
     Item& item = Add(ItemKind::RadioButton, label);
@@ -200,26 +196,16 @@ class RecordingUi final : public DialogUi {
   }
   bool TextInput(std::string_view label, std::string& text, std::size_t max_bytes) override {
     Item& item = Add(ItemKind::TextInput, label);
-    const std::optional<ControlEvent> event = TakeEvent(item);
-    if (event) text = event->text;
-    item.text = text;
     item.max_bytes = max_bytes;
-    return event.has_value();
+    return Hold(item, text, &ControlEvent::text, &Item::text);
   }
   bool Combo(std::string_view label, int& selected, std::span<const std::string> items) override {
     Item& item = Add(ItemKind::Combo, label);
     for (const std::string& text : items) item.strings.push_back(Cp932ToUtf8Lossy(text));
-    const std::optional<ControlEvent> event = TakeEvent(item);
-    if (event) selected = event->number;
-    item.number = selected;
-    return event.has_value();
+    return Hold(item, selected, &ControlEvent::number, &Item::number);
   }
   bool ColourPicker(std::string_view label, Colour& colour) override {
-    Item& item = Add(ItemKind::ColourPicker, label);
-    const std::optional<ControlEvent> event = TakeEvent(item);
-    if (event) colour = event->colour;
-    item.colour = colour;
-    return event.has_value();
+    return Hold(Add(ItemKind::ColourPicker, label), colour, &ControlEvent::colour, &Item::colour);
   }
   ListEvents ListView(std::string_view label, std::span<const ListColumn> columns,
                       std::span<const std::vector<std::string>> rows, int selected_row,
@@ -269,14 +255,23 @@ class RecordingUi final : public DialogUi {
     return item;
   }
   std::optional<ControlEvent> TakeEvent(const Item& item);
+  // A control that holds a value: the player's change from the last frame
+  // goes into `value`, which is then what `item` shows.
+  template <typename T>
+  bool Hold(Item& item, T& value, T ControlEvent::*changed, T Item::*shown) {
+    const std::optional<ControlEvent> event = TakeEvent(item);
+    if (event) value = (*event).*changed;
+    item.*shown = value;
+    return event.has_value();
+  }
   bool Number(ItemKind kind, std::string_view label, int& value, int min, int max) {
     Item& item = Add(kind, label);
-    const std::optional<ControlEvent> event = TakeEvent(item);
-    if (event) value = std::clamp(event->number, min, max);
-    item.number = value;
     item.min = min;
     item.max = max;
-    return event.has_value();
+    if (!Hold(item, value, &ControlEvent::number, &Item::number)) return false;
+    value = std::clamp(value, min, max);
+    item.number = value;
+    return true;
   }
 
   DialogModal& modal_;
