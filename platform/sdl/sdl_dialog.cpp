@@ -398,14 +398,7 @@ std::optional<ControlEvent> RecordingUi::TakeEvent(const Item& item) {
 
 void DialogModal::Draw(float play_top, bool innermost, const std::function<void()>& inner) {
   const std::string name = title_ + popup_id;
-  if (closing) {
-    if (ImGui::BeginPopupModal(name.c_str(), nullptr, kDialogFlags)) {
-      ImGui::CloseCurrentPopup();
-      ImGui::EndPopup();
-    }
-    return;
-  }
-  if (!ImGui::IsPopupOpen(popup_id.c_str())) ImGui::OpenPopup(popup_id.c_str());
+  if (!closing && !ImGui::IsPopupOpen(popup_id.c_str())) ImGui::OpenPopup(popup_id.c_str());
   // The client area is centred over the play area; the title bar sits above it.
   const float title_height = ImGui::GetFrameHeight();
   client_origin_ = ImVec2(std::round((kPlayAreaWidth - width_) / 2.0f),
@@ -422,11 +415,14 @@ void DialogModal::Draw(float play_top, bool innermost, const std::function<void(
     if (!open && innermost) close_requested_ = true;
     return;
   }
-  collecting_ = innermost;
+  collecting_ = innermost && !closing;
   text_field.reset();
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   DrawItems();
   ImGui::PopStyleVar();
+  // The last frame still shows the dialog as it was: the popup goes from the
+  // next frame on.
+  if (closing) ImGui::CloseCurrentPopup();
   inner();
   ImGui::EndPopup();
 }
