@@ -12,7 +12,7 @@ namespace vrd::platform {
 namespace {
 
 // Loads the Japanese UI font into `atlas`; false leaves it without a font.
-bool LoadJapaneseFont(ImFontAtlas& atlas) {
+bool LoadJapaneseFont(ImFontAtlas& atlas, std::string_view extra_text) {
   const std::optional<std::filesystem::path> path = FindJapaneseFontFile();
   if (!path) return false;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
@@ -33,7 +33,7 @@ bool LoadJapaneseFont(ImFontAtlas& atlas) {
   config.OversampleV = 1;
   config.PixelSnapH = true;
   // Whole ranges for the scripts, single glyphs for the kanji (ui_kanji.h).
-  static const ImVector<ImWchar> ranges = [] {
+  const ImVector<ImWchar> ranges = [extra_text] {
     static const ImWchar kScripts[] = {
         0x0020, 0x00FF,  // ASCII and Latin-1
         0x2000, 0x206F,  // punctuation
@@ -45,21 +45,31 @@ bool LoadJapaneseFont(ImFontAtlas& atlas) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(kScripts);
     builder.AddText(kUiKanji);
+    builder.AddText(extra_text.data(), extra_text.data() + extra_text.size());
     ImVector<ImWchar> built;
     builder.BuildRanges(&built);
     return built;
   }();
   ImFont* font =
       atlas.AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels, &config, ranges.Data);
+  // The atlas reads the ranges when it is built, which happens below.
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
   return font != nullptr;
 }
 
 }  // namespace
 
 UiFonts BuildUiFonts() {
+  return BuildUiFontsFor({});
+}
+
+UiFonts BuildUiFontsFor(std::string_view extra_text) {
   UiFonts fonts;
   fonts.atlas = std::make_unique<ImFontAtlas>();
-  fonts.japanese = LoadJapaneseFont(*fonts.atlas);
+  fonts.japanese = LoadJapaneseFont(*fonts.atlas, extra_text);
   if (!fonts.japanese) fonts.atlas->AddFontDefault();
   unsigned char* pixels = nullptr;
   int width = 0;

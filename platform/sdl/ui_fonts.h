@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <memory>
+#include <string_view>
 
 namespace vrd::platform {
 
@@ -19,5 +20,8 @@ struct UiFonts {
 // ImGui context, so it is built on a helper thread while SDL sets up the
 // window and renderer.
 UiFonts BuildUiFonts();
+// The same with the glyphs of `extra_text` (UTF-8) as well, for programs whose
+// texts bring kanji of their own.
+UiFonts BuildUiFontsFor(std::string_view extra_text);
 
 }  // namespace vrd::platform

@@ -1,0 +1,130 @@
+// The removal program, installed beside the game: removes the installation
+// without the disc (leaving only itself), or hands over to the disc's
+// installer for a full removal. One small window, or headless.
+#include <cstdio>
+#include <cstdlib>
+
+#include "installer/common/installer_window.h"
+#include "installer/common/program_options.h"
+#include "installer/remover/remover_model.h"
+#include "platform/paths.h"
+
+namespace vrd::installer {
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: remover [--headless] [--answers FILE] [--mounts FILE]\n"
+    "Removes the installation in the current folder (simple removal: everything but this\n"
+    "program), or finds the product disc among the mounted file systems and starts its\n"
+    "launcher, whose installer removes everything (full removal).\n"
+    "\n"
+    "Options:\n";
+constexpr const char kRemoverScriptHelp[] =
+    "\n[remover] steps: simple, full (choose the removal), run, close.\n";
+
+constexpr const char kSimpleCaption[] =
+    "簡易アンインストール（ディスク不要ですが、この実行ファイルだけが残ります）";
+constexpr const char kFullCaption[] =
+    "完全アンインストール（製品ディスクのセットアッププログラムから完全なアンインストールを行います"
+    "）";
+constexpr const char kTexts[] =
+    "簡易完全不要実行残製品使用終了光学自動起動再度確認関消続行開始完了";
+
+int RunScript(const std::vector<ScriptLine>& lines, RemoverEnvironment environment,
+              platform::SettingsStore& settings) {
+  ScriptedDialogs dialogs("remover");
+  RemoverModel model(dialogs, settings, std::move(environment));
+  for (const ScriptLine& line : lines) {
+    if (model.closed()) break;
+    bool understood = true;
+    if (line.verb == "answer") {
+      understood = dialogs.Queue(line.argument);
+    } else if (line.verb == "simple" || line.verb == "full") {
+      model.ChooseFull(line.verb == "full");
+    } else if (line.verb == "run") {
+      model.Run();
+    } else if (line.verb == "close") {
+      model.Close();
+    } else {
+      understood = false;
+    }
+    if (!understood) {
+      std::fprintf(stderr, "remover: answers file: cannot do \"%s %s\"\n", line.verb.c_str(),
+                   line.argument.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int RunWindow(RemoverEnvironment environment, platform::SettingsStore& settings) {
+  constexpr int kClientWidth = 557;
+  constexpr int kClientHeight = 125;
+  auto window = InstallerWindow::Open("アンインストーラー", kClientWidth, kClientHeight,
+                                      std::string(kTexts) + kSimpleCaption + kFullCaption);
+  if (!window) {
+    std::fprintf(stderr, "remover: cannot open a window (try --headless)\n");
+    return 1;
+  }
+  RemoverModel model(*window, settings, std::move(environment));
+  window->SetContents([&] {
+    ImGui::BeginDisabled(model.busy());
+    ImGui::SetCursorPos(ImVec2(12, 12));
+    if (ImGui::RadioButton(kSimpleCaption, !model.full())) model.ChooseFull(false);
+    ImGui::SetCursorPos(ImVec2(12, 40));
+    if (ImGui::RadioButton(kFullCaption, model.full())) model.ChooseFull(true);
+    ImGui::SetCursorPos(ImVec2(kClientWidth - 2 * 96 - 20, 84));
+    if (ImGui::Button("実行", ImVec2(96, 28))) model.Run();
+    ImGui::SameLine();
+    if (ImGui::Button("終了", ImVec2(96, 28))) model.Close();
+    ImGui::EndDisabled();
+  });
+  constexpr int kIdleWaitMs = 50;
+  while (!model.closed()) {
+    if (!window->Frame(kIdleWaitMs)) model.Close();
+  }
+  return 0;
+}
+
+int Main(int argc, char** argv) {
+  std::string error;
+  const auto options = ParseProgramOptions(argc, argv, error);
+  if (!options || !options->arguments.empty()) {
+    std::fprintf(stderr, "remover: %s\n%s%s", options ? "unexpected argument" : error.c_str(),
+                 kUsage, kHeadlessHelp);
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s%s%s", kUsage, kHeadlessHelp, kRemoverScriptHelp);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("remover " VRD_VERSION "\n");
+    return 0;
+  }
+  platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
+  RemoverEnvironment environment;
+  std::error_code ec;
+  environment.program_folder = std::filesystem::current_path(ec);
+  environment.own_file = std::filesystem::read_symlink("/proc/self/exe", ec);
+  environment.mounts = ReadMountTable();
+  environment.wait_for_children = options->headless;
+  if (!options->headless) return RunWindow(std::move(environment), settings);
+  std::vector<ScriptLine> lines;
+  if (!options->answers.empty()) {
+    auto loaded = LoadScript(options->answers, "remover");
+    if (!loaded) {
+      std::fprintf(stderr, "remover: cannot read %s\n", options->answers.c_str());
+      return 2;
+    }
+    lines = std::move(*loaded);
+  }
+  return RunScript(lines, std::move(environment), settings);
+}
+
+}  // namespace
+}  // namespace vrd::installer
+
+int main(int argc, char** argv) {
+  return vrd::installer::Main(argc, argv);
+}
