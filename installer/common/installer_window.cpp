@@ -23,7 +23,7 @@ constexpr ImGuiWindowFlags kModalFlags =
     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
 
 // The texts of the window's own dialogs, for the font.
-constexpr std::string_view kOwnTexts = "はいいいえキャンセル上へ新しいフォルダ作成選択";
+constexpr std::string_view kOwnTexts = "はいいいえキャンセル上へ新しいフォルダの名前作成選択";
 
 const char* IconMark(MessageIcon icon) {
   switch (icon) {
@@ -75,8 +75,9 @@ bool InstallerWindow::Frame(int wait_ms) {
   bool have = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) != 0 : SDL_PollEvent(&event) != 0;
   while (have) {
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    // A termination signal arrives as SDL_QUIT and holds until the program ends.
+    if (event.type == SDL_QUIT) quit_ = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
       close_clicked_ = true;
     }
     have = SDL_PollEvent(&event) != 0;
@@ -90,8 +91,11 @@ bool InstallerWindow::Frame(int wait_ms) {
   SDL_RenderClear(renderer_.get());
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer_.get());
-  const bool closed = close_clicked_;
+  const bool closed = close_clicked_ || quit_;
   close_clicked_ = false;
+  std::vector<std::function<void()>> actions;
+  actions.swap(deferred_);
+  for (const auto& action : actions) action();
   return !closed;
 }
 
@@ -99,10 +103,13 @@ void InstallerWindow::DrawContents() {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
   ImGui::SetNextWindowSize(viewport->Size);
+  // The controls are placed from the client area's corner; the dialogs drawn
+  // from inside keep their padding.
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  if (ImGui::Begin("##contents", nullptr, kPanelFlags) && draw_) draw_();
-  ImGui::End();
+  const bool shown = ImGui::Begin("##contents", nullptr, kPanelFlags);
   ImGui::PopStyleVar();
+  if (shown && draw_) draw_();
+  ImGui::End();
 }
 
 MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text,
@@ -163,7 +170,8 @@ MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text
 
 bool InstallerWindow::ChooseFolder(std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::path current = folder;
+  std::filesystem::path current = folder.lexically_normal();
+  if (current.has_parent_path() && !current.has_filename()) current = current.parent_path();
   while (!current.empty() && !std::filesystem::is_directory(current, ec)) {
     if (current == current.parent_path()) break;
     current = current.parent_path();
@@ -216,7 +224,8 @@ bool InstallerWindow::ChooseFolder(std::filesystem::path& folder) {
       }
     }
     ImGui::SetNextItemWidth(240);
-    ImGui::InputText("##new", new_name, sizeof new_name);
+    ImGui::InputTextWithHint("##new", japanese_ ? "新しいフォルダの名前" : "new folder's name",
+                             new_name, sizeof new_name);
     ImGui::SameLine();
     if (ImGui::Button(japanese_ ? "新しいフォルダ作成" : "New folder") && new_name[0] != '\0' &&
         std::string_view(new_name).find('/') == std::string_view::npos) {

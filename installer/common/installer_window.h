@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "installer/common/program_options.h"
 #include "platform/sdl/imgui_session.h"
@@ -34,8 +35,13 @@ class InstallerWindow : public Dialogs {
   void SetContents(std::function<void()> draw) { draw_ = std::move(draw); }
 
   // Handles the pending input (waiting up to `wait_ms` for some) and draws a
-  // frame. Returns false once the close box was clicked (then reset).
+  // frame, then runs what the frame's controls deferred. Returns false once
+  // the close box was clicked (then reset), and from a termination signal on.
   bool Frame(int wait_ms);
+
+  // Runs `action` once the current frame is drawn: a control's handler may ask
+  // a question, which draws frames of its own.
+  void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
 
   platform::MessageResult Ask(std::string_view title, std::string_view text,
                               platform::MessageButtons buttons,
@@ -63,7 +69,9 @@ class InstallerWindow : public Dialogs {
   int picture_height_ = 0;
   bool japanese_ = false;
   bool close_clicked_ = false;
+  bool quit_ = false;
   std::function<void()> draw_;
+  std::vector<std::function<void()>> deferred_;
 };
 
 }  // namespace vrd::installer

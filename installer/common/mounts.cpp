@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include "platform/file_io.h"
+#include <fstream>
+#include <iterator>
 
 namespace vrd::installer {
 namespace {
@@ -60,8 +60,10 @@ std::vector<MountEntry> ReadMountTable() {
   const char* override_table = std::getenv("VRD_MOUNTS");
   const std::filesystem::path file =
       override_table != nullptr && override_table[0] != '\0' ? override_table : "/proc/self/mounts";
-  const auto text = platform::ReadTextFile(file);
-  return text ? ParseMountTable(*text) : std::vector<MountEntry>{};
+  // Read as a stream: files under /proc report no size to read by.
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseMountTable(text);
 }
 
 bool IsOptical(const MountEntry& entry) {

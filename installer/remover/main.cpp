@@ -7,7 +7,6 @@
 #include "installer/common/installer_window.h"
 #include "installer/common/program_options.h"
 #include "installer/remover/remover_model.h"
-#include "platform/paths.h"
 
 namespace vrd::installer {
 namespace {
@@ -74,7 +73,8 @@ int RunWindow(RemoverEnvironment environment, platform::SettingsStore& settings)
     ImGui::SetCursorPos(ImVec2(12, 40));
     if (ImGui::RadioButton(kFullCaption, model.full())) model.ChooseFull(true);
     ImGui::SetCursorPos(ImVec2(kClientWidth - 2 * 96 - 20, 84));
-    if (ImGui::Button("実行", ImVec2(96, 28))) model.Run();
+    // Running asks questions, which draw frames of their own: after this one.
+    if (ImGui::Button("実行", ImVec2(96, 28))) window->Defer([&model] { model.Run(); });
     ImGui::SameLine();
     if (ImGui::Button("終了", ImVec2(96, 28))) model.Close();
     ImGui::EndDisabled();

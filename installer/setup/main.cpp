@@ -207,16 +207,23 @@ void DrawSetup(SetupModel& model, InstallerWindow& window, int& shown_fade) {
   const ImVec2 origin = ImGui::GetWindowPos();
   draw->AddRect(ImVec2(origin.x + 8, origin.y + 306), ImVec2(origin.x + 525, origin.y + 446),
                 IM_COL32(160, 160, 160, 255));
+  // The group's caption sits on its frame, over a patch of the background.
+  constexpr const char* kGroupCaption = "インストール詳細";
+  const ImVec2 caption_size = ImGui::CalcTextSize(kGroupCaption);
+  draw->AddRectFilled(ImVec2(origin.x + 14, origin.y + 298),
+                      ImVec2(origin.x + 18 + caption_size.x, origin.y + 298 + caption_size.y),
+                      ImGui::GetColorU32(ImGuiCol_WindowBg));
   ImGui::SetCursorPos(ImVec2(16, 298));
-  ImGui::TextUnformatted("インストール詳細");
+  ImGui::TextUnformatted(kGroupCaption);
 
   ImGui::BeginDisabled(!idle);
   ImGui::SetCursorPos(ImVec2(16, 322));
   if (ImGui::RadioButton("インストール先ドライブ指定", model.drive_mode())) {
-    model.SelectDrive(model.drive());
+    window.Defer([&model] { model.SelectDrive(model.drive()); });
   }
   ImGui::SetCursorPos(ImVec2(260, 322));
-  if (ImGui::RadioButton("パスで指定する", !model.drive_mode())) model.ChoosePathMode();
+  if (ImGui::RadioButton("パスで指定する", !model.drive_mode()))
+    window.Defer([&model] { model.ChoosePathMode(); });
 
   ImGui::SetCursorPos(ImVec2(16, 348));
   ImGui::SetNextItemWidth(150);
@@ -224,7 +231,8 @@ void DrawSetup(SetupModel& model, InstallerWindow& window, int& shown_fade) {
   const char* preview = drives.empty() ? "" : drives[model.drive()].label.c_str();
   if (ImGui::BeginCombo("##drive", preview)) {
     for (std::size_t i = 0; i < drives.size(); ++i) {
-      if (ImGui::Selectable(drives[i].label.c_str(), i == model.drive())) model.SelectDrive(i);
+      if (ImGui::Selectable(drives[i].label.c_str(), i == model.drive()))
+        window.Defer([&model, i] { model.SelectDrive(i); });
     }
     ImGui::EndCombo();
   }
@@ -233,18 +241,20 @@ void DrawSetup(SetupModel& model, InstallerWindow& window, int& shown_fade) {
   std::string path = model.path();
   ImGui::InputText("##path", path.data(), path.size() + 1, ImGuiInputTextFlags_ReadOnly);
   ImGui::SetCursorPos(ImVec2(456, 348));
-  if (ImGui::Button("参照", ImVec2(62, 0))) model.Browse();
+  if (ImGui::Button("参照", ImVec2(62, 0))) window.Defer([&model] { model.Browse(); });
 
   ImGui::SetCursorPos(ImVec2(16, 376));
   bool full = model.full_install();
-  if (ImGui::Checkbox("フルインストール", &full)) model.SetFullInstall(full);
+  if (ImGui::Checkbox("フルインストール", &full))
+    window.Defer([&model, full] { model.SetFullInstall(full); });
   ImGui::BeginDisabled(model.full_install());
   float x = 172;
   for (std::size_t i = 0; i < kCategoryCount; ++i) {
     ImGui::SetCursorPos(ImVec2(x, 376));
     bool ticked = model.category(i);
     const std::string label(Categories()[i].caption);
-    if (ImGui::Checkbox(label.c_str(), &ticked)) model.SetCategory(i, ticked);
+    if (ImGui::Checkbox(label.c_str(), &ticked))
+      window.Defer([&model, i, ticked] { model.SetCategory(i, ticked); });
     x += ImGui::GetItemRectSize().x + 12;
   }
   ImGui::EndDisabled();
@@ -263,21 +273,24 @@ void DrawSetup(SetupModel& model, InstallerWindow& window, int& shown_fade) {
   ImGui::TextUnformatted(model.estimate().empty() ? "推定所要時間:" : model.estimate().c_str());
   ImGui::SetCursorPos(ImVec2(382, 412));
   ImGui::BeginDisabled(!model.install_enabled());
-  if (ImGui::Button(idle ? "インストール開始" : "中断", ImVec2(136, 26))) model.InstallOrAbort();
+  if (ImGui::Button(idle ? "インストール開始" : "中断", ImVec2(136, 26)))
+    window.Defer([&model] { model.InstallOrAbort(); });
   ImGui::EndDisabled();
 
+  // The four buttons share the row, each as wide as its caption.
   ImGui::BeginDisabled(!idle);
-  const ImVec2 button(124, 26);
   ImGui::SetCursorPos(ImVec2(8, 454));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 5));
   ImGui::BeginDisabled(!model.installed());
-  if (ImGui::Button("ゲーム開始", button)) model.StartGame();
-  ImGui::SameLine(140);
-  if (ImGui::Button("アンインストール", button)) model.Uninstall();
+  if (ImGui::Button("ゲーム開始")) window.Defer([&model] { model.StartGame(); });
+  ImGui::SameLine();
+  if (ImGui::Button("アンインストール")) window.Defer([&model] { model.Uninstall(); });
   ImGui::EndDisabled();
-  ImGui::SameLine(272);
-  if (ImGui::Button("readme を読む", button)) model.OpenReadme();
-  ImGui::SameLine(404);
-  if (ImGui::Button("セットアップ終了", button)) model.Close();
+  ImGui::SameLine();
+  if (ImGui::Button("readme を読む")) window.Defer([&model] { model.OpenReadme(); });
+  ImGui::SameLine();
+  if (ImGui::Button("セットアップ終了")) window.Defer([&model] { model.Close(); });
+  ImGui::PopStyleVar();
   ImGui::EndDisabled();
 }
 
@@ -319,8 +332,12 @@ int Main(int argc, char** argv) {
     return 0;
   }
   // One installer at a time; the launcher looks at this lock too.
-  const auto lock = platform::InstanceLock::Acquire(kSetupLock);
-  if (!lock) return 0;
+  std::string why;
+  const auto lock = platform::InstanceLock::Acquire(kSetupLock, &why);
+  if (!lock) {
+    std::fprintf(stderr, "setup: %s\n", why.c_str());
+    return 0;
+  }
 
   platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
   SetupEnvironment environment;

@@ -98,7 +98,10 @@ void SetupModel::ChoosePathMode() {
 
 void SetupModel::Browse() {
   drive_mode_ = false;
-  std::filesystem::path folder = path_.empty() ? environment_.home : std::filesystem::path(path_);
+  // The chooser starts where the game would go, without the folder it adds.
+  std::filesystem::path folder =
+      path_.empty() ? environment_.home
+                    : std::filesystem::path(WithoutTrailingSlashes(path_)).parent_path();
   if (host_.ChooseFolder(folder)) SetPathFromChooser(folder);
 }
 

@@ -45,7 +45,9 @@ bool LoadJapaneseFont(ImFontAtlas& atlas, std::string_view extra_text) {
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(kScripts);
     builder.AddText(kUiKanji);
-    builder.AddText(extra_text.data(), extra_text.data() + extra_text.size());
+    // An empty view may hold no pointer, which AddText would read as "up to the NUL".
+    if (!extra_text.empty())
+      builder.AddText(extra_text.data(), extra_text.data() + extra_text.size());
     ImVector<ImWchar> built;
     builder.BuildRanges(&built);
     return built;
