@@ -136,6 +136,7 @@ MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text
   const std::string label = std::string(title) + "###question";
   const std::string body(text);
   std::optional<MessageResult> answer;
+  ImVec2 needed(0, 0);
   auto previous = draw_;
   draw_ = [&] {
     if (previous) previous();
@@ -143,6 +144,7 @@ MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     if (!ImGui::BeginPopupModal(label.c_str(), nullptr, kModalFlags)) return;
+    needed = ImGui::GetWindowSize();
     if (icon != MessageIcon::None) {
       ImGui::TextUnformatted(IconMark(icon));
       ImGui::SameLine(0.0f, 12.0f);
@@ -161,9 +163,25 @@ MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text
     if (answer) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
   };
+  // A small window (the removal program's) grows while a question needs more
+  // room than it has, as a message box would stand beside it.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  constexpr int kMargin = 24;
   while (!answer) {
     if (!Frame(kModalWaitMs)) answer = cancel;
+    const int wanted_width = std::max(width, static_cast<int>(needed.x) + kMargin);
+    const int wanted_height = std::max(height, static_cast<int>(needed.y) + kMargin);
+    int shown_width = 0;
+    int shown_height = 0;
+    SDL_GetWindowSize(window_.get(), &shown_width, &shown_height);
+    if (!answer && (wanted_width > shown_width || wanted_height > shown_height)) {
+      SDL_SetWindowSize(window_.get(), std::max(wanted_width, shown_width),
+                        std::max(wanted_height, shown_height));
+    }
   }
+  SDL_SetWindowSize(window_.get(), width, height);
   draw_ = std::move(previous);
   return *answer;
 }

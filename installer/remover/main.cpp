@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "installer/common/installer_window.h"
+#include "installer/common/messages.h"
 #include "installer/common/program_options.h"
 #include "installer/remover/remover_model.h"
 
@@ -26,8 +27,6 @@ constexpr const char kSimpleCaption[] =
 constexpr const char kFullCaption[] =
     "完全アンインストール（製品ディスクのセットアッププログラムから完全なアンインストールを行います"
     "）";
-constexpr const char kTexts[] =
-    "簡易完全不要実行残製品使用終了光学自動起動再度確認関消続行開始完了";
 
 int RunScript(const std::vector<ScriptLine>& lines, RemoverEnvironment environment,
               platform::SettingsStore& settings) {
@@ -59,25 +58,41 @@ int RunScript(const std::vector<ScriptLine>& lines, RemoverEnvironment environme
 int RunWindow(RemoverEnvironment environment, platform::SettingsStore& settings) {
   constexpr int kClientWidth = 557;
   constexpr int kClientHeight = 125;
-  auto window = InstallerWindow::Open("アンインストーラー", kClientWidth, kClientHeight,
-                                      std::string(kTexts) + kSimpleCaption + kFullCaption);
+  auto window = InstallerWindow::Open(
+      "アンインストーラー", kClientWidth, kClientHeight,
+      std::string("実行終了") + kSimpleCaption + kFullCaption + std::string(kConfirmTitle) +
+          std::string(kDoneTitle) + std::string(kUninstallQuestion) + std::string(kUninstallDone) +
+          std::string(kInsertDiscMessage));
   if (!window) {
     std::fprintf(stderr, "remover: cannot open a window (try --headless)\n");
     return 1;
   }
   RemoverModel model(*window, settings, std::move(environment));
   window->SetContents([&] {
+    // The window keeps its small size: its captions are set a little smaller
+    // than the dialogs' text and wrap at its right edge.
+    constexpr float kCaptionScale = 0.8f;
+    ImGui::SetWindowFontScale(kCaptionScale);
     ImGui::BeginDisabled(model.busy());
-    ImGui::SetCursorPos(ImVec2(12, 12));
-    if (ImGui::RadioButton(kSimpleCaption, !model.full())) model.ChooseFull(false);
-    ImGui::SetCursorPos(ImVec2(12, 40));
-    if (ImGui::RadioButton(kFullCaption, model.full())) model.ChooseFull(true);
-    ImGui::SetCursorPos(ImVec2(kClientWidth - 2 * 96 - 20, 84));
+    auto choice = [&](const char* id, const char* caption, bool full, float y) {
+      ImGui::SetCursorPos(ImVec2(12, y));
+      if (ImGui::RadioButton(id, model.full() == full)) model.ChooseFull(full);
+      ImGui::SameLine();
+      ImGui::PushTextWrapPos(kClientWidth - 12);
+      ImGui::TextUnformatted(caption);
+      ImGui::PopTextWrapPos();
+      if (ImGui::IsItemClicked()) model.ChooseFull(full);
+    };
+    choice("##simple", kSimpleCaption, false, 10);
+    choice("##full", kFullCaption, true, 36);
+    ImGui::SetCursorPos(ImVec2(kClientWidth - 2 * 96 - 20, 88));
     // Running asks questions, which draw frames of their own: after this one.
-    if (ImGui::Button("実行", ImVec2(96, 28))) window->Defer([&model] { model.Run(); });
+    if (ImGui::Button("実行", ImVec2(96, 26))) window->Defer([&model] { model.Run(); });
     ImGui::SameLine();
-    if (ImGui::Button("終了", ImVec2(96, 28))) model.Close();
+    if (ImGui::Button("終了", ImVec2(96, 26))) model.Close();
     ImGui::EndDisabled();
+    // Questions drawn after this take their size from here.
+    ImGui::SetWindowFontScale(1.0f);
   });
   constexpr int kIdleWaitMs = 50;
   while (!model.closed()) {

@@ -50,13 +50,8 @@ void RemoverModel::FullRemoval() {
     closed_ = true;
     return;
   }
-  const std::string message =
-      "このプログラムを終了させてから、光学ドライブ(CD/DVD)に、\n" + std::string(kProductName) +
-      " DISC 1 "
-      "をセットしてください。\n\n自動起動しない場合には再度アンインストーラを起動してください。\n\n"
-      "OK で終了します。";
-  if (dialogs_.Ask(kConfirmTitle, message, MessageButtons::OkCancel, MessageIcon::Question) ==
-      MessageResult::Ok) {
+  if (dialogs_.Ask(kConfirmTitle, kInsertDiscMessage, MessageButtons::OkCancel,
+                   MessageIcon::Question) == MessageResult::Ok) {
     closed_ = true;
   }
 }

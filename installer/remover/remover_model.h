@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "installer/common/mounts.h"
@@ -10,6 +11,11 @@
 #include "platform/settings_store.h"
 
 namespace vrd::installer {
+
+// Asked when the full removal finds no disc.
+inline constexpr std::string_view kInsertDiscMessage =
+    "このプログラムを終了させてから、光学ドライブ(CD/DVD)に、\nMIRUNE DISC 1 をセットしてください。"
+    "\n\n自動起動しない場合には再度アンインストーラを起動してください。\n\nOK で終了します。";
 
 struct RemoverEnvironment {
   std::filesystem::path program_folder;  // the current folder at start
