@@ -3,10 +3,11 @@
 #   install_e2e_test.sh folder DISC_DIR   the disc folder the build lays out
 #   install_e2e_test.sh image DISC_ISO    the disc image, loop-mounted (skipped, exit 77,
 #                                         where the machine allows no loop mounts)
-# Installs the game from the disc through its launcher, plays the installed copy for three
-# seconds, removes it with the removal program (simple removal), installs again over the
-# folder that is left, then removes everything through the removal program's full removal
-# (disc search, launcher, installer). Afterwards nothing the lists name may be left and
+# Installs the game from the disc through its launcher (opening the readme on the way),
+# plays the installed copy for three seconds, removes it with the removal program (simple
+# removal), installs again over the folder that is left and starts the game from the
+# installer, then removes everything through the removal program's full removal (disc
+# search, launcher, installer). Afterwards nothing the lists name may be left and
 # nothing else in the home may have changed.
 set -euo pipefail
 
@@ -63,8 +64,14 @@ before=$(snapshot)
 settings=$home/.config/vrd/settings.ini
 install_dir=$home/games/MIRUNE
 
+# The readme viewer records the arguments it was given, one a line.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/viewer.args"\n' "$work" > "$work/viewer"
+chmod +x "$work/viewer"
+
 cat > "$work/install.answers" <<EOF
 [setup]
+viewer $work/viewer
+readme
 browse $home/games
 show
 answer yes   # create the folder
@@ -77,6 +84,7 @@ EOF
 grep -q "setup: \[確認\] $install_dir を作成します。よろしいですか？ -> yes" "$work/install.log" ||
   fail "no create question"
 grep -q "setup: \[ＯＫ\] インストールを完了しました。 -> ok" "$work/install.log" || fail "not installed"
+[ "$(cat "$work/viewer.args")" = "$disc/readme.txt" ] || fail "the readme was not opened"
 for name in MIRUNE.EXE REMOVER.EXE readme.txt mg_data.vrd mg_gra.vrd mg_bgm.vrd mg_ogg1.vrd \
   mg_se0.vrd libogg.so.0 libvorbis.so.0 libvorbisfile.so.3; do
   [ -f "$install_dir/$name" ] || fail "$name not installed"
@@ -117,16 +125,19 @@ grep -q 'QOR\\MIRUNE' "$settings" && fail "simple removal left the game's settin
 
 cat > "$work/again.answers" <<EOF
 [setup]
+game-args --headless --run-ms 1000 --dump-state $work/state-2.json
 browse $home/games
 answer yes   # overwrite
 answer ok    # installed
 install
+start-game
 EOF
 (cd "$disc" && ./SETUP.EXE --headless --answers "$work/again.answers" "${mounts_option[@]}") \
   > "$work/again.log" 2>&1 || fail "installing again"
 grep -q "setup: \[確認\] $install_dir は既に存在しています。" "$work/again.log" ||
   fail "no overwrite question"
 [ -f "$install_dir/MIRUNE.EXE" ] || fail "not installed again"
+grep -q '"virtual_time_ms"' "$work/state-2.json" || fail "the installer did not start the game"
 
 cat > "$work/full.answers" <<EOF
 [remover]
