@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sdl/message_choices.h"
 #include "platform/sdl/ui_fonts.h"
 
 namespace vrd::installer {
@@ -114,24 +115,7 @@ void InstallerWindow::DrawContents() {
 
 MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text,
                                    MessageButtons buttons, MessageIcon icon) {
-  struct Choice {
-    const char* label;
-    MessageResult result;
-  };
-  std::vector<Choice> choices;
-  switch (buttons) {
-    case MessageButtons::Ok:
-      choices = {{"OK", MessageResult::Ok}};
-      break;
-    case MessageButtons::OkCancel:
-      choices = {{"OK", MessageResult::Ok},
-                 {japanese_ ? "キャンセル" : "Cancel", MessageResult::Cancel}};
-      break;
-    case MessageButtons::YesNo:
-      choices = {{japanese_ ? "はい" : "Yes", MessageResult::Yes},
-                 {japanese_ ? "いいえ" : "No", MessageResult::No}};
-      break;
-  }
+  const std::vector<platform::MessageChoice> choices = platform::MessageChoices(buttons, japanese_);
   const MessageResult cancel = choices.back().result;
   const std::string label = std::string(title) + "###question";
   const std::string body(text);

@@ -27,7 +27,7 @@ std::string AbsoluteText(const std::string& path) {
 
 }  // namespace
 
-const char kHeadlessHelp[] =
+constexpr const char kHeadlessHelp[] =
     "  --headless       no window: controls and questions come from the answers file\n"
     "  --answers FILE   the answers file (see below)\n"
     "  --mounts FILE    read this mount table instead of /proc/self/mounts\n"
@@ -82,6 +82,46 @@ std::optional<ProgramOptions> ParseProgramOptions(int argc, char** argv, std::st
     options.answers = answers;
   }
   return options;
+}
+
+std::optional<ProgramOptions> StartProgram(int argc, char** argv, const ProgramText& text,
+                                           int& exit_code) {
+  const std::string name(text.name);
+  std::string error;
+  auto options = ParseProgramOptions(argc, argv, error);
+  if (options && !text.takes_arguments && !options->arguments.empty()) {
+    error = "unexpected argument " + options->arguments.front();
+    options.reset();
+  }
+  if (!options) {
+    std::fprintf(stderr, "%s: %s\n%.*s%s", name.c_str(), error.c_str(),
+                 static_cast<int>(text.usage.size()), text.usage.data(), kHeadlessHelp);
+    exit_code = 2;
+    return std::nullopt;
+  }
+  if (options->help || options->version) {
+    if (options->help) {
+      std::printf("%.*s%s%.*s", static_cast<int>(text.usage.size()), text.usage.data(),
+                  kHeadlessHelp, static_cast<int>(text.script_help.size()),
+                  text.script_help.data());
+    } else {
+      std::printf("%s %s\n", name.c_str(), VRD_VERSION);
+    }
+    exit_code = 0;
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::optional<std::vector<ScriptLine>> ProgramScript(const ProgramOptions& options,
+                                                     std::string_view program) {
+  if (options.answers.empty()) return std::vector<ScriptLine>{};
+  auto lines = LoadScript(options.answers, program);
+  if (!lines) {
+    std::fprintf(stderr, "%.*s: cannot read %s\n", static_cast<int>(program.size()), program.data(),
+                 options.answers.c_str());
+  }
+  return lines;
 }
 
 std::optional<std::vector<ScriptLine>> LoadScript(const std::filesystem::path& file,

@@ -35,8 +35,19 @@ struct ProgramOptions {
 // programs this one starts. nullopt with `error` set on a bad option.
 std::optional<ProgramOptions> ParseProgramOptions(int argc, char** argv, std::string& error);
 
-// The text the three programs' --help shares.
-extern const char kHeadlessHelp[];
+// What each program says about itself.
+struct ProgramText {
+  std::string_view name;         // "setup"
+  std::string_view usage;        // the top of --help, up to "Options:"
+  std::string_view script_help;  // its part of the answers file, for --help
+  bool takes_arguments = false;  // plain arguments besides the options
+};
+
+// The common start of the three programs: the options, --help and --version.
+// Returns the options when the program goes on; else nullopt with `exit_code`
+// set (0 after --help or --version, 2 after a bad option, having said why).
+std::optional<ProgramOptions> StartProgram(int argc, char** argv, const ProgramText& text,
+                                           int& exit_code);
 
 // One line of a program's part of an answers file.
 struct ScriptLine {
@@ -48,6 +59,10 @@ struct ScriptLine {
 // nullopt when the file cannot be read.
 std::optional<std::vector<ScriptLine>> LoadScript(const std::filesystem::path& file,
                                                   std::string_view program);
+// The program's lines of the answers file its options name (none without
+// one); nullopt, having said why, when the file cannot be read.
+std::optional<std::vector<ScriptLine>> ProgramScript(const ProgramOptions& options,
+                                                     std::string_view program);
 
 // Modal questions: the window's popups, or the answers file's "answer" lines.
 class Dialogs {

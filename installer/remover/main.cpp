@@ -102,21 +102,9 @@ int RunWindow(RemoverEnvironment environment, platform::SettingsStore& settings)
 }
 
 int Main(int argc, char** argv) {
-  std::string error;
-  const auto options = ParseProgramOptions(argc, argv, error);
-  if (!options || !options->arguments.empty()) {
-    std::fprintf(stderr, "remover: %s\n%s%s", options ? "unexpected argument" : error.c_str(),
-                 kUsage, kHeadlessHelp);
-    return 2;
-  }
-  if (options->help) {
-    std::printf("%s%s%s", kUsage, kHeadlessHelp, kRemoverScriptHelp);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("remover " VRD_VERSION "\n");
-    return 0;
-  }
+  int exit_code = 0;
+  const auto options = StartProgram(argc, argv, {"remover", kUsage, kRemoverScriptHelp}, exit_code);
+  if (!options) return exit_code;
   platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
   RemoverEnvironment environment;
   std::error_code ec;
@@ -125,16 +113,9 @@ int Main(int argc, char** argv) {
   environment.mounts = ReadMountTable();
   environment.wait_for_children = options->headless;
   if (!options->headless) return RunWindow(std::move(environment), settings);
-  std::vector<ScriptLine> lines;
-  if (!options->answers.empty()) {
-    auto loaded = LoadScript(options->answers, "remover");
-    if (!loaded) {
-      std::fprintf(stderr, "remover: cannot read %s\n", options->answers.c_str());
-      return 2;
-    }
-    lines = std::move(*loaded);
-  }
-  return RunScript(lines, std::move(environment), settings);
+  const auto lines = ProgramScript(*options, "remover");
+  if (!lines) return 2;
+  return RunScript(*lines, std::move(environment), settings);
 }
 
 }  // namespace

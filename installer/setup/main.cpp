@@ -316,21 +316,9 @@ int RunWindow(SetupEnvironment environment, platform::SettingsStore& settings) {
 }
 
 int Main(int argc, char** argv) {
-  std::string error;
-  const auto options = ParseProgramOptions(argc, argv, error);
-  if (!options || !options->arguments.empty()) {
-    std::fprintf(stderr, "setup: %s\n%s%s", options ? "unexpected argument" : error.c_str(), kUsage,
-                 kHeadlessHelp);
-    return 2;
-  }
-  if (options->help) {
-    std::printf("%s%s%s", kUsage, kHeadlessHelp, kSetupScriptHelp);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("setup " VRD_VERSION "\n");
-    return 0;
-  }
+  int exit_code = 0;
+  const auto options = StartProgram(argc, argv, {"setup", kUsage, kSetupScriptHelp}, exit_code);
+  if (!options) return exit_code;
   // One installer at a time; the launcher looks at this lock too.
   std::string why;
   const auto lock = platform::InstanceLock::Acquire(kSetupLock, &why);
@@ -348,16 +336,9 @@ int Main(int argc, char** argv) {
   environment.wait_for_children = options->headless;
   if (!options->headless) return RunWindow(std::move(environment), settings);
 
-  std::vector<ScriptLine> lines;
-  if (!options->answers.empty()) {
-    auto loaded = LoadScript(options->answers, "setup");
-    if (!loaded) {
-      std::fprintf(stderr, "setup: cannot read %s\n", options->answers.c_str());
-      return 2;
-    }
-    lines = std::move(*loaded);
-  }
-  return RunScript(lines, std::move(environment), settings);
+  const auto lines = ProgramScript(*options, "setup");
+  if (!lines) return 2;
+  return RunScript(*lines, std::move(environment), settings);
 }
 
 }  // namespace

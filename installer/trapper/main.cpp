@@ -18,21 +18,13 @@ constexpr const char kUsage[] =
     "Options:\n";
 
 int Main(int argc, char** argv) {
-  std::string error;
-  const auto options = ParseProgramOptions(argc, argv, error);
-  const auto command = options ? ParseLauncherCommand(options->arguments) : std::nullopt;
-  if (!options || !command) {
-    std::fprintf(stderr, "trapper: %s\n%s%s", options ? "unexpected arguments" : error.c_str(),
-                 kUsage, kHeadlessHelp);
+  int exit_code = 0;
+  const auto options = StartProgram(argc, argv, {"trapper", kUsage, "", true}, exit_code);
+  if (!options) return exit_code;
+  const auto command = ParseLauncherCommand(options->arguments);
+  if (!command) {
+    std::fprintf(stderr, "trapper: unexpected arguments (see --help)\n");
     return 2;
-  }
-  if (options->help) {
-    std::printf("%s%s", kUsage, kHeadlessHelp);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("trapper " VRD_VERSION "\n");
-    return 0;
   }
   platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
   LauncherEnvironment environment;

@@ -12,6 +12,7 @@
 #include "installer/common/install_lists.h"
 #include "installer/common/install_progress.h"
 #include "platform/file_io.h"
+#include "tests/tools/vrdtool/test_files.h"
 
 namespace vrd::installer {
 namespace {
@@ -20,14 +21,6 @@ namespace fs = std::filesystem;
 
 class FileOpsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("vrd-file-ops-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   void Make(const fs::path& path, std::size_t bytes, char fill = 'x') {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << std::string(bytes, fill);
@@ -40,7 +33,8 @@ class FileOpsTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path folder_;
+  tool::testing::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 class CountingProgress : public CopyProgress {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "installer/common/install_lists.h"
+#include "tests/tools/vrdtool/test_files.h"
 
 namespace vrd::installer {
 namespace {
@@ -49,10 +50,6 @@ class FakeHost : public SetupHost {
 class SetupModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("vrd-setup-model-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "disc");
     // Sparse files: sizes without the disc space.
     for (auto [name, size] : {std::pair{"mg_bgm.vrd", 5 * kMiB},
@@ -69,7 +66,6 @@ class SetupModelTest : public ::testing::Test {
     environment_.home = root_ / "home" / "me";
     environment_.drives = {{"/", "/", "/"}, {root_, environment_.home, "home"}};
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   SetupModel Started() {
     SetupModel model(host_, *settings_, environment_);
@@ -77,7 +73,8 @@ class SetupModelTest : public ::testing::Test {
     return model;
   }
 
-  fs::path root_;
+  tool::testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
   std::unique_ptr<platform::SettingsStore> settings_;
   SetupEnvironment environment_;
   FakeHost host_;

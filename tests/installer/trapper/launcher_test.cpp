@@ -9,6 +9,7 @@
 #include "installer/common/install_lists.h"
 #include "platform/instance_lock.h"
 #include "platform/text_codec.h"
+#include "tests/tools/vrdtool/test_files.h"
 
 namespace vrd::installer {
 namespace {
@@ -44,10 +45,6 @@ TEST(LauncherCommandLine, PlainDeleteAndRunForms) {
 class LauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("vrd-launcher-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "disc");
     fs::create_directories(root_ / "tmp-real");
     fs::create_directories(root_ / "run");
@@ -57,16 +54,14 @@ class LauncherTest : public ::testing::Test {
     settings_ = std::make_unique<platform::SettingsStore>(root_ / "settings.ini");
     environment_ = {root_ / "disc", root_ / "tmp", /*wait_for_children=*/true};
   }
-  void TearDown() override {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(root_);
-  }
+  void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
   std::string Err() {
     return platform::Cp932ToUtf8Lossy(
         settings_->ReadString(platform::kLauncherKey, "Err", "(none)"));
   }
 
-  fs::path root_;
+  tool::testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
   std::unique_ptr<platform::SettingsStore> settings_;
   LauncherEnvironment environment_;
 };
