@@ -123,6 +123,10 @@ EOF
 grep -q 'QOR\\MIRUNE' "$settings" && fail "simple removal left the game's settings"
 [ -e "$home/.local/share/applications/QOR" ] && fail "simple removal left the menu entries"
 
+# A saved game in the folder that is left survives installing over it.
+mkdir -p "$install_dir/save"
+echo "slot 3" > "$install_dir/save/save03.dat"
+
 cat > "$work/again.answers" <<EOF
 [setup]
 game-args --headless --run-ms 1000 --dump-state $work/state-2.json
@@ -137,6 +141,7 @@ EOF
 grep -q "setup: \[確認\] $install_dir は既に存在しています。" "$work/again.log" ||
   fail "no overwrite question"
 [ -f "$install_dir/MIRUNE.EXE" ] || fail "not installed again"
+[ "$(cat "$install_dir/save/save03.dat")" = "slot 3" ] || fail "installing again lost a saved game"
 grep -q '"virtual_time_ms"' "$work/state-2.json" || fail "the installer did not start the game"
 
 cat > "$work/full.answers" <<EOF
