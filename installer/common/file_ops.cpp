@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kReadAttempts = 10;
 constexpr int kRefreshEvery = 8;
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 // The temporary file of a copy: removed unless Commit renamed it.
 class PartFile {
@@ -93,8 +94,9 @@ CopyResult CopyInPieces(const std::filesystem::path& source,
   const auto reader = platform::FileReader::Open(source);
   if (!reader) return CopyResult::SourceUnreadable;
   struct stat info {};
-  const mode_t mode =
-      ::stat(source.c_str(), &info) == 0 ? ((info.st_mode & 0777) | S_IWUSR) : (S_IRUSR | S_IWUSR);
+  const mode_t mode = ::stat(source.c_str(), &info) == 0
+                          ? ((info.st_mode & kPermissionBits) | S_IWUSR)
+                          : (S_IRUSR | S_IWUSR);
   PartFile part(destination, mode);
   if (!part.ok()) return CopyResult::DestinationUnwritable;
 

@@ -1,7 +1,6 @@
 #include "installer/common/file_ops.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -55,7 +54,10 @@ class CountingProgress : public CopyProgress {
 TEST_F(FileOpsTest, NineMebibytesMoveTheBarByThreeAndArriveWhole) {
   const fs::path source = folder_ / "disc" / "mg_gra.vrd";
   Make(source, 9 * 1024 * 1024 + 5, 'p');
-  ::chmod(source.c_str(), 0555);
+  // Read-only, as on a disc.
+  fs::permissions(source, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
   fs::create_directories(folder_ / "install");
   CountingProgress progress;
   ASSERT_EQ(CopyInPieces(source, folder_ / "install" / "mg_gra.vrd", progress), CopyResult::Copied);
@@ -63,9 +65,9 @@ TEST_F(FileOpsTest, NineMebibytesMoveTheBarByThreeAndArriveWhole) {
   EXPECT_EQ(progress.refreshes, 1);  // the first piece
   EXPECT_EQ(platform::ReadWholeFile(folder_ / "install" / "mg_gra.vrd"),
             platform::ReadWholeFile(source));
-  struct stat info {};
-  ASSERT_EQ(::stat((folder_ / "install" / "mg_gra.vrd").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0755u);  // the source's bits, writable by the owner
+  // The source's bits, writable by the owner.
+  EXPECT_EQ(fs::status(folder_ / "install" / "mg_gra.vrd").permissions(),
+            fs::status(source).permissions() | fs::perms::owner_write);
 }
 
 TEST_F(FileOpsTest, AnAbortedOrFailedCopyLeavesTheRealNameAsItWas) {

@@ -1,7 +1,6 @@
 #include "installer/setup/setup_model.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
 #include <fstream>
