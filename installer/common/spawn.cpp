@@ -74,6 +74,11 @@ int WaitForExit(pid_t pid) {
   return -1;
 }
 
+void ReapEndedChildren() {
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
 int Run(const SpawnRequest& request, bool wait, int* error) {
   const SpawnResult started = Spawn(request);
   if (error != nullptr) *error = started.error;

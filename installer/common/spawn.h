@@ -28,6 +28,10 @@ SpawnResult Spawn(const SpawnRequest& request);
 // Waits for the child; its exit code, or 128 + the signal that ended it.
 int WaitForExit(pid_t pid);
 
+// Collects the exit status of children that have ended, so programs started
+// without waiting (the readme's viewer) leave no zombie while this one runs.
+void ReapEndedChildren();
+
 // Starts the program and, when `wait` is set, waits for it. -1 when it could
 // not be started, else 0 (not waited for) or its exit code.
 int Run(const SpawnRequest& request, bool wait, int* error = nullptr);

@@ -10,6 +10,7 @@
 #include "installer/common/install_lists.h"
 #include "installer/common/installer_window.h"
 #include "installer/common/program_options.h"
+#include "installer/common/spawn.h"
 #include "installer/setup/artwork.h"
 #include "installer/setup/setup_model.h"
 #include "platform/instance_lock.h"
@@ -311,6 +312,7 @@ int RunWindow(SetupEnvironment environment, platform::SettingsStore& settings) {
   constexpr int kIdleWaitMs = 50;
   while (!model.closed()) {
     if (!window->Frame(kIdleWaitMs)) model.Close();
+    ReapEndedChildren();
   }
   return 0;
 }
