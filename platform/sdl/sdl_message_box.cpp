@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sdl/message_choices.h"
 #include "platform/text_codec.h"
 
 namespace vrd::platform {
@@ -94,6 +95,7 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
   ImGui::Spacing();
   ImGui::Spacing();
 
+<<<<<<< HEAD
   struct Choice {
     const char* label;
     MessageResult result;
@@ -112,6 +114,9 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
                  {ui_fonts_.japanese ? "いいえ" : "No", MessageResult::No}};
       break;
   }
+=======
+  const std::vector<MessageChoice> choices = MessageChoices(box.buttons, japanese_font_);
+>>>>>>> t21install
   constexpr float kButtonWidth = 96.0f;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float row_width = kButtonWidth * choices.size() + spacing * (choices.size() - 1);
