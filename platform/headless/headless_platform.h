@@ -38,6 +38,10 @@ struct MessageBoxRecord {
   MessageResult answer = MessageResult::Ok;
 };
 
+// One line in UTF-8: `vrd: message box "CAPTION": TEXT -> ANSWER`, the text's
+// line breaks as spaces.
+std::string MessageBoxLine(const MessageBoxRecord& record);
+
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -71,6 +75,10 @@ class HeadlessPlatform : public Platform {
   // button (OK or Yes) is taken.
   void QueueMessageBoxAnswer(MessageResult answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return message_boxes_; }
+  // With this on, every message box answered is also written to standard error
+  // (MessageBoxLine), so whoever runs the game headless sees what a player
+  // would have been shown.
+  void SetTellMessageBoxes(bool tell) { tell_message_boxes_ = tell; }
 
   // Frames
   using FrameObserver = std::function<void(const FrameView& frame, std::uint32_t at_ms)>;
@@ -138,6 +146,7 @@ class HeadlessPlatform : public Platform {
   std::uint32_t random_seed_ = kHeadlessRandomSeed;
   std::deque<MessageResult> answers_;
   std::vector<MessageBoxRecord> message_boxes_;
+  bool tell_message_boxes_ = false;
   FrameObserver observer_;
   std::uint64_t frame_count_ = 0;
   std::vector<std::uint8_t> last_frame_;
