@@ -1,0 +1,19 @@
+// Baseline JPEG encoding through libjpeg-turbo, for animation frames given as
+// PNG and for fixtures that need a JPEG of a known picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/picture.h"
+
+namespace vrd::tool {
+
+inline constexpr int kDefaultJpegQuality = 90;
+
+// Never fails for a picture of at least one pixel; an empty picture gives an
+// empty result.
+std::vector<std::uint8_t> EncodeJpeg(const render::Picture& picture,
+                                     int quality = kDefaultJpegQuality);
+
+}  // namespace vrd::tool
