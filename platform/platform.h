@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/sound_device.h"
 
@@ -109,6 +112,13 @@ class Platform {
   // dispatched while it is up; the timer keeps running.
   virtual MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
                                        MessageButtons buttons, MessageIcon icon) = 0;
+
+  // Modal like a message box: returns once the dialog's Draw returned false.
+  // Input meant for the engine is held back meanwhile; the timer keeps running.
+  virtual void RunDialog(Dialog& dialog) = 0;
+  // A pop-up menu whose top left is at (x, y) in play-area pixels. Returns the
+  // id of the chosen item, or nothing when the menu was closed without a choice.
+  virtual std::optional<int> ShowPopupMenu(std::span<const MenuItem> items, int x, int y) = 0;
 
   // Outer window geometry in screen pixels (the play area plus the strip).
   virtual WindowRect GetWindowRect() = 0;

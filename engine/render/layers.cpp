@@ -59,6 +59,16 @@ int SlotLeft(std::int64_t centre, int width) {
       centre - width / 2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// "s" and three colour digits: the background filled with that colour, at the
+// size the layer has, like a picture loaded into it (the layer is only ever
+// resized by what is loaded).
+void FillSolidBackground(Screen& screen, const std::string& name) {
+  auto level = [&](std::size_t i) {
+    return static_cast<std::uint8_t>(i < name.size() ? SolidColourLevel(name[i]) : 0);
+  };
+  screen.background_layer.Fill(level(1), level(2), level(3));
+}
+
 }  // namespace
 
 std::string MaskName(std::string_view name) {
@@ -204,13 +214,7 @@ void PictureCommand(TForm1& form, std::string_view arguments) {
     case 's': {
       RecordName(form, kNameBackground, parsed.name);
       if (fast_skip) return;
-      const std::string& name = parsed.name;
-      auto level = [&](std::size_t i) {
-        return static_cast<std::uint8_t>(i < name.size() ? SolidColourLevel(name[i]) : 0);
-      };
-      // At the size the layer has, like a picture loaded into it: the layer
-      // is only ever resized by what is loaded.
-      screen.background_layer.Fill(level(1), level(2), level(3));
+      FillSolidBackground(screen, parsed.name);
       s.S(sys::kLayerFlags) = kLayerNone;
       if (!screen.defer_update) UpdateScreen(form, parsed.transition);
       return;
@@ -243,6 +247,41 @@ void ClearSlots(TForm1& form, std::string_view arguments) {
     s.S(sys::kLayerFlags) = kLayerNone;
   }
   UpdateScreen(form, transition);
+}
+
+void RestorePictures(TForm1& form) {
+  Screen& screen = form.screen;
+  auto& names = screen.current_picture_names;
+  text::InvalidateWindowCache(form);
+  const std::string& background = names[kNameBackground];
+  if (!background.empty()) {
+    if (background.front() == 's' || background.front() == 'S') {
+      FillSolidBackground(screen, background);
+    } else {
+      archive::LoadPicture(form.archives, background, screen.background_layer);
+    }
+  }
+  const int flags = form.values.table.S(sys::kLayerFlags);
+  switch (flags) {
+    case kLayerNone:
+      names[kNameCentreOrLeft].clear();
+      names[kNameRight].clear();
+      break;
+    case kLayerCentre:
+      LoadSlotPicture(form, names[kNameCentreOrLeft], screen.centre_layer, screen.centre_mask);
+      break;
+    default:
+      if (flags == kLayerLeft) names[kNameRight].clear();
+      if (flags == kLayerRight) names[kNameCentreOrLeft].clear();
+      if (flags & kLayerLeft) {
+        LoadSlotPicture(form, names[kNameCentreOrLeft], screen.left_layer, screen.left_mask);
+      }
+      if (flags & kLayerRight) {
+        LoadSlotPicture(form, names[kNameRight], screen.right_layer, screen.right_mask);
+      }
+      break;
+  }
+  ComposeLayers(form);
 }
 
 }  // namespace vrd::render

@@ -51,6 +51,12 @@ void PictureCommand(TForm1& form, std::string_view arguments);
 // "clrb": removes slot pictures and updates the screen.
 void ClearSlots(TForm1& form, std::string_view arguments);
 
+// Rebuilds the layers from the recorded picture names and the layer flags,
+// then composes them: after a load, when skipping that only recorded names
+// ends, when the backlog or a menu closes, and when a choice begins. The
+// screen is not updated; callers do that in the way their moment needs.
+void RestorePictures(TForm1& form);
+
 // The level of a solid-colour digit: 0-9 give 16 x digit, a-f 160-240, g 255.
 int SolidColourLevel(char c);
 

@@ -96,6 +96,8 @@ void ToggleSystemMenu(TForm1& form) {
 void OpenPanelMenu(TForm1& /*form*/) {}
 void OpenSettings(TForm1& /*form*/) {}
 void RedrawQuickButtons(TForm1& /*form*/) {}
+void ShowNotice(TForm1& /*form*/, std::string_view /*text*/, int /*hold_ms*/) {}
+void ApplySettings(TForm1& /*form*/) {}
 void DrawQuickButtons(TForm1& /*form*/) {}
 
 }  // namespace vrd::ui

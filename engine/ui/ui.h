@@ -2,6 +2,8 @@
 // and the shell call (the drawing of choices is in choice_view.h).
 #pragma once
 
+#include <string_view>
+
 namespace vrd {
 class TForm1;
 }
@@ -31,6 +33,12 @@ void EndSkip(TForm1& form);
 // "BreakonSelect" setting on.
 void StopSkipAndAuto(TForm1& form, bool forced);
 void RedrawQuickButtons(TForm1& form);
+// The notice banner: `text` (CP932) faded in over the picture, held for
+// `hold_ms`, faded out; "セーブしました" after a save, "ロードします" before a load.
+void ShowNotice(TForm1& form, std::string_view text, int hold_ms);
+// Takes the settings into the running engine after the settings dialog
+// changed them (text speed, colours, fonts, volumes, screen mode).
+void ApplySettings(TForm1& form);
 // The quick-button bar onto the display buffer.
 void DrawQuickButtons(TForm1& form);
 

@@ -29,6 +29,21 @@ struct ScriptedEvent {
   int strip_id = 0;
 };
 
+struct DialogRecord {
+  std::uint32_t at_ms = 0;
+  std::string title;                // CP932
+  std::vector<DialogAction> taken;  // the scripted actions it took, in order
+  bool closed_by_platform = false;  // nothing scripted was left, so it was closed
+};
+
+struct MenuRecord {
+  std::uint32_t at_ms = 0;
+  std::vector<MenuItem> items;
+  int x = 0;
+  int y = 0;
+  std::optional<int> answer;
+};
+
 struct MessageBoxRecord {
   std::uint32_t at_ms = 0;
   std::string text;     // CP932, as the engine passed it
@@ -71,6 +86,24 @@ class HeadlessPlatform : public Platform {
   // button (OK or Yes) is taken.
   void QueueMessageBoxAnswer(MessageResult answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return message_boxes_; }
+
+  // Dialogs take the queued actions in order, each at the first frame that
+  // draws a control with its label; a frame passes kDialogFrameMs of virtual
+  // time. A dialog that stays open with nothing left to do for it (no queued
+  // action applies for kDialogIdleFrames frames) is closed with its close box,
+  // and given up on after as many frames again, so a run never hangs in one.
+  void QueueDialogAction(DialogAction action) { dialog_actions_.push_back(std::move(action)); }
+  bool HasPendingDialogActions() const { return !dialog_actions_.empty(); }
+  const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
+  static constexpr std::uint32_t kDialogFrameMs = 15;
+  static constexpr int kDialogIdleFrames = 8;
+  void RunDialog(Dialog& dialog) override;
+
+  // Pop-up menus take the queued answers in order (an id, or nothing for a
+  // menu closed without a choice); without one, nothing is chosen.
+  void QueueMenuAnswer(std::optional<int> answer) { menu_answers_.push_back(answer); }
+  const std::vector<MenuRecord>& Menus() const { return menus_; }
+  std::optional<int> ShowPopupMenu(std::span<const MenuItem> items, int x, int y) override;
 
   // Frames
   using FrameObserver = std::function<void(const FrameView& frame, std::uint32_t at_ms)>;
@@ -138,6 +171,10 @@ class HeadlessPlatform : public Platform {
   std::uint32_t random_seed_ = kHeadlessRandomSeed;
   std::deque<MessageResult> answers_;
   std::vector<MessageBoxRecord> message_boxes_;
+  std::deque<DialogAction> dialog_actions_;
+  std::vector<DialogRecord> dialogs_;
+  std::deque<std::optional<int>> menu_answers_;
+  std::vector<MenuRecord> menus_;
   FrameObserver observer_;
   std::uint64_t frame_count_ = 0;
   std::vector<std::uint8_t> last_frame_;

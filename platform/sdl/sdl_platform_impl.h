@@ -67,6 +67,8 @@ class SdlPlatform : public Platform {
   std::uint32_t RandomSeed() override { return static_cast<std::uint32_t>(std::time(nullptr)); }
   void Present(const FrameView& frame) override;
   void SetTitle(std::string_view title) override;
+  void RunDialog(Dialog& dialog) override;
+  std::optional<int> ShowPopupMenu(std::span<const MenuItem> items, int x, int y) override;
   MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
                                MessageButtons buttons, MessageIcon icon) override;
   WindowRect GetWindowRect() override;

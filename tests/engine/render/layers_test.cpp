@@ -292,6 +292,20 @@ TEST(LayersTest, ScriptedSceneFromTheArchives) {
   EXPECT_EQ(form.screen.pb.Row(590)[2], 255);
   // The composed layers, without what the text layer draws over them.
   testing::ExpectGoldenFrame("scripted_two_characters_on_red", form.screen.composite);
+
+  // The picture restore rebuilds the same scene from the recorded names alone.
+  for (Picture* layer :
+       {&form.screen.background_layer, &form.screen.left_layer, &form.screen.right_layer,
+        &form.screen.left_mask, &form.screen.right_mask, &form.screen.composite}) {
+    layer->Fill(0, 255, 0);
+  }
+  RestorePictures(form);
+  testing::ExpectGoldenFrame("scripted_two_characters_on_red", form.screen.composite);
+  // With the right slot gone from the flags, its name is dropped too.
+  form.values.table.S(23) = kLayerLeft;
+  RestorePictures(form);
+  EXPECT_TRUE(form.screen.current_picture_names[kNameRight].empty());
+  EXPECT_EQ(form.screen.current_picture_names[kNameCentreOrLeft], "Bchr");
 }
 
 }  // namespace
