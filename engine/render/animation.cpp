@@ -41,7 +41,7 @@ struct AnimationArguments {
 AnimationArguments ParseArguments(TForm1& form, std::string_view arguments) {
   const auto fields = script::SplitFields(arguments, 4);
   AnimationArguments parsed;
-  parsed.name = fields[0];
+  parsed.name = AnimationName(arguments);
   if (fields.size() > 1) parsed.x = script::ParseCommandNumber(fields[1]);
   if (fields.size() > 2) parsed.y = script::ParseCommandNumber(fields[2]);
   if (fields.size() > 3) parsed.interruptible = script::EvalExpr(form, fields[3]) != 0;

@@ -186,7 +186,7 @@ std::optional<std::vector<EffectStep>> EffectSection(std::span<const std::uint8_
 }
 
 void CommandEffect(TForm1& form, std::string_view arguments) {
-  if (!script::LoadScript(form, "effect", script::ScriptTarget::Data)) return;
+  if (!script::LoadScript(form, kEffectScript, script::ScriptTarget::Data)) return;
   const auto steps = EffectSection(form.script.Data(), arguments);
   if (!steps) return;
   RunSteps(form, *steps);
@@ -203,7 +203,7 @@ void CommandScroll(TForm1& form, std::string_view arguments) {
 
   PanelBusyMark panel(form);
   Picture picture;
-  if (!archive::LoadPicture(form.archives, fields[0], picture)) return;
+  if (!archive::LoadPicture(form.archives, ScrollPictureName(arguments), picture)) return;
   form.flags.run_mode = shell::kModeScroll;
 
   struct Path {

@@ -29,6 +29,9 @@ struct EffectStep {
   bool operator==(const EffectStep&) const = default;
 };
 
+// The data script that holds the sections.
+inline constexpr std::string_view kEffectScript = "effect";
+
 // A section never yields more steps than this; the rest are left out.
 inline constexpr std::size_t kMaxEffectSteps = 200;
 

@@ -74,14 +74,12 @@ Placement ParsePlacement(TForm1& form, std::string_view text) {
   return {values[0], values[1], values[2], values[3]};
 }
 
-void Load(TForm1& form, std::string_view text) {
-  const auto fields = script::SplitFields(text, 2);
-  ObjectSlot* slot = SlotOf(form, script::EvalExpr(form, fields[0]));
+void Load(TForm1& form, std::string_view arguments, std::string_view text) {
+  ObjectSlot* slot = SlotOf(form, script::EvalExpr(form, script::SplitFields(text, 2)[0]));
   if (slot == nullptr) return;
   slot->allocated = true;
-  if (fields.size() < 2) return;
   Picture loaded;
-  if (!archive::LoadPicture(form.archives, script::TrimLeadingBlanks(fields[1]), loaded)) return;
+  if (!archive::LoadPicture(form.archives, ObjectPictureName(arguments), loaded)) return;
   slot->picture = std::move(loaded);
   slot->backing.Resize(slot->picture.width, slot->picture.height / 2);
 }
@@ -102,24 +100,26 @@ void BlendOnto(ObjectSlot& slot, const Picture& from, std::int32_t x, std::int32
   }
 }
 
+// "set " and "fix" (which also leaves the object in the display buffer).
+// Each starts the pacing, so its frame wait counts from its own start.
 void Draw(TForm1& form, const Placement& at, bool fix) {
+  ObjectSlot* slot = AllocatedSlot(form, at.number);
+  if (slot == nullptr) return;
   StartPacing(form);
-  if (ObjectSlot* slot = AllocatedSlot(form, at.number)) {
-    Screen& screen = form.screen;
-    BlendOnto(*slot, screen.display_buffer, at.x, at.y);
-    CopyWhole(slot->backing, screen.pb, at.x, at.y);
-    if (fix) CopyWhole(slot->backing, screen.display_buffer, at.x, at.y);
-    PresentPB(form);
-  }
+  Screen& screen = form.screen;
+  BlendOnto(*slot, screen.display_buffer, at.x, at.y);
+  CopyWhole(slot->backing, screen.pb, at.x, at.y);
+  if (fix) CopyWhole(slot->backing, screen.display_buffer, at.x, at.y);
+  PresentPB(form);
   if (at.wait != 0) PaceFrame(form, static_cast<std::uint32_t>(at.wait));
 }
 
 void Erase(TForm1& form, const Placement& at) {
+  const ObjectSlot* slot = AllocatedSlot(form, at.number);
+  if (slot == nullptr) return;
   StartPacing(form);
-  if (const ObjectSlot* slot = AllocatedSlot(form, at.number)) {
-    CopyWhole(slot->picture, form.screen.pb, at.x, at.y);
-    PresentPB(form);
-  }
+  CopyWhole(slot->picture, form.screen.pb, at.x, at.y);
+  PresentPB(form);
   if (at.wait != 0) PaceFrame(form, static_cast<std::uint32_t>(at.wait));
 }
 
@@ -148,7 +148,7 @@ void CommandObject(TForm1& form, std::string_view arguments) {
   Screen& screen = form.screen;
   switch (found->command) {
     case ObjectCommand::Load:
-      Load(form, text);
+      Load(form, arguments, text);
       break;
     case ObjectCommand::Delete:
       if (ObjectSlot* slot = AllocatedSlot(form, script::EvalExpr(form, text))) {

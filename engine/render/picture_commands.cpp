@@ -48,6 +48,27 @@ std::vector<std::string_view> PartsSheetNames(std::string_view arguments) {
   return {arguments.substr(0, comma), arguments.substr(comma + 1)};
 }
 
+AnimationCommandText SplitAnimationCommand(std::string_view text_after_word) {
+  const bool quick = text_after_word.starts_with('q');
+  if (quick) text_after_word.remove_prefix(1);
+  return {quick, script::AfterSeparator(text_after_word)};
+}
+
+std::string_view AnimationName(std::string_view arguments) {
+  return script::SplitFields(arguments, 2)[0];
+}
+
+std::string_view ScrollPictureName(std::string_view arguments) {
+  return script::SplitFields(arguments, 2)[0];
+}
+
+std::string_view ObjectPictureName(std::string_view arguments) {
+  constexpr std::string_view kLoad = "load ";
+  if (!StartsWithIgnoringAsciiCase(arguments, kLoad)) return {};
+  const auto fields = script::SplitFields(arguments.substr(kLoad.size()), 2);
+  return fields.size() < 2 ? std::string_view{} : script::TrimLeadingBlanks(fields[1]);
+}
+
 std::string_view DirectPictureName(std::string_view arguments) {
   return script::SplitFields(arguments, 4)[0].substr(0, 32);
 }
