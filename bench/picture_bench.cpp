@@ -91,15 +91,18 @@ const StoredForms& Forms(int which) {
   static const StoredForms forms[3] = {
       [] {
         const Picture p = PhotoLike();
-        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Flat();
-        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Painted();
-        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
   };
   return forms[which];

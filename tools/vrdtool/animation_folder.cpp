@@ -156,7 +156,7 @@ Status ExtractAnimationFolder(std::span<const std::uint8_t> bytes,
     const auto stored = bytes.subspan(entry->sound_offset, entry->sound_size);
     const auto wav = MusicToWav(stored, "the sound");
     const std::string name = wav ? "sound.wav" : "sound.wady";
-    const Status written =
+    Status written =
         wav ? WriteWholeFile(folder / name, wav->bytes) : WriteWholeFile(folder / name, stored);
     if (!written) return written;
     description << "sound " << name << "\n";
@@ -172,7 +172,7 @@ Status ExtractAnimationFolder(std::span<const std::uint8_t> bytes,
     }
     char name[32];
     std::snprintf(name, sizeof name, "frame%03zu.jpg", i);
-    const Status written = WriteWholeFile(folder / name, bytes.subspan(frame.offset, frame.size));
+    Status written = WriteWholeFile(folder / name, bytes.subspan(frame.offset, frame.size));
     if (!written) return written;
     if (frame.kind == archive::kPartialFrame) {
       description << "part " << name << " " << frame.x << " " << frame.y << "\n";
