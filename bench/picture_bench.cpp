@@ -3,14 +3,12 @@
 // libpng (PNG) decoding the same pixels, so the ratios read off one run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "engine/picture/jpeg_decoder.h"
 #include "engine/picture/picture_decoder.h"
-#include "tests/engine/picture/jpeg_encoder.h"
+#include "tools/vrdtool/jpeg_encoder.h"
 #include "tools/vrdtool/picture_encoder.h"
 #include "tools/vrdtool/png_file.h"
 
@@ -83,11 +81,6 @@ Picture Flat() {
   return picture;
 }
 
-Bytes Jpeg90(const Picture& picture) {
-  return vrd::testing::EncodeJpeg(picture.width, picture.height, 3, JCS_EXT_BGR, 90,
-                                  [&picture](int y) { return picture.Row(y); });
-}
-
 struct StoredForms {
   Bytes compressed;
   Bytes jpeg;
@@ -98,15 +91,18 @@ const StoredForms& Forms(int which) {
   static const StoredForms forms[3] = {
       [] {
         const Picture p = PhotoLike();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Flat();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Painted();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
   };
   return forms[which];
