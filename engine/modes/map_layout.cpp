@@ -1,6 +1,7 @@
 #include "engine/modes/map_layout.h"
 
 #include "engine/archive/ascii.h"
+#include "engine/modes/data_fields.h"
 #include "engine/script/commands.h"
 
 namespace vrd::modes {
@@ -9,16 +10,6 @@ namespace {
 constexpr int kMaxLines = 1000;
 constexpr int kSpreadStart = 40;
 constexpr int kIconSpacing = 72;
-
-std::vector<std::string_view> Fields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    fields.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return fields;
-    text.remove_prefix(comma + 1);
-  }
-}
 
 int Field(const std::vector<std::string_view>& f, std::size_t i) {
   return i < f.size() ? script::ParseCommandNumber(f[i]) : 0;
@@ -41,7 +32,7 @@ MapDefinition ParseMapDefinition(const std::vector<std::string>& raw) {
   std::size_t i = 0;
   if (!def.lines.empty() && def.lines[0] == ":POS") {
     for (i = 1; i < def.lines.size() && !def.lines[i].starts_with(':'); ++i) {
-      const auto f = Fields(def.lines[i]);
+      const auto f = SplitAtCommas(def.lines[i]);
       const int n = Field(f, 0);
       if (n >= 0 && n <= kMapLocations) {
         def.positions[static_cast<std::size_t>(n)] = {Field(f, 1), Field(f, 2)};
@@ -52,7 +43,7 @@ MapDefinition ParseMapDefinition(const std::vector<std::string>& raw) {
     const std::string& line = def.lines[i];
     if (line == ":END") break;
     if (line.starts_with(':')) continue;
-    const auto f = Fields(line);
+    const auto f = SplitAtCommas(line);
     MapEntry entry{
         static_cast<int>(i),
         Field(f, 0),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/archive/ascii.h"
+#include "engine/modes/data_fields.h"
 #include "engine/modes/mode_call.h"
 #include "engine/modes/mode_drawing.h"
 #include "engine/picture/picture_loader.h"
@@ -22,19 +23,6 @@ constexpr int kMaxDepth = 9;
 constexpr int kNormalColour = 0;
 constexpr int kLitColour = 2;
 constexpr int kLabelX = 233;
-
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t count) {
-  std::vector<std::string_view> fields;
-  while (fields.size() + 1 < count) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) break;
-    fields.push_back(text.substr(0, comma));
-    text.remove_prefix(comma + 1);
-  }
-  fields.push_back(text);
-  fields.resize(count);
-  return fields;
-}
 
 // Labels go through the message glyphs, 10 pixels a byte from x.
 void DrawLabel(TForm1& form, render::Picture& target, std::string_view text, int x, int y,
@@ -120,7 +108,12 @@ std::vector<Tree> ParseTrees(const std::vector<std::string>& lines) {
       text.remove_prefix(1);
       ++depth;
     }
-    const auto fields = SplitFields(text, 3);
+    // The label and the flag end at a comma; the target is the rest.
+    std::vector<std::string_view> fields = SplitAtCommas(text);
+    if (fields.size() > 3) {
+      fields[2] = text.substr(static_cast<std::size_t>(fields[2].data() - text.data()));
+    }
+    fields.resize(3);
     tree.push_back({std::string(fields[0]), script::ParseCommandNumber(fields[1]),
                     std::string(fields[2]), depth});
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/archive/ascii.h"
+#include "engine/modes/data_fields.h"
 #include "engine/script/commands.h"
 
 namespace vrd::modes {
@@ -11,13 +12,8 @@ namespace {
 constexpr int kMaxPageLines = 31;
 
 std::vector<std::string> Fields(std::string_view value) {
-  std::vector<std::string> fields;
-  for (;;) {
-    const std::size_t comma = value.find(',');
-    fields.emplace_back(value.substr(0, comma));
-    if (comma == std::string_view::npos) return fields;
-    value.remove_prefix(comma + 1);
-  }
+  const std::vector<std::string_view> fields = SplitAtCommas(value);
+  return {fields.begin(), fields.end()};
 }
 
 int Number(const std::vector<std::string>& fields, std::size_t i) {

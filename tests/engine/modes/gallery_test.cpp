@@ -6,6 +6,7 @@
 #include "engine/modes/gallery.h"
 #include "engine/script/system_values.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/modes/pointer.h"
 
 namespace vrd::modes {
 namespace {
@@ -80,13 +81,7 @@ struct Viewer : testing::EngineFixture {
   }
   void MoveAndClick(std::uint32_t at, int x, int y,
                     platform::MouseButton button = platform::MouseButton::Left) {
-    platform::ScriptedEvent event;
-    event.at_ms = t + at;
-    event.kind = platform::ScriptedEvent::Kind::MouseMove;
-    event.x = x;
-    event.y = y;
-    platform.Schedule(event);
-    platform.ScheduleClick(t + at + 50, x, y, button);
+    testing::ScheduleMoveAndClick(platform, t + at, x, y, button);
     RunUntil(t + at + 150);
   }
   std::uint32_t t = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/modes/map_mode.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/modes/pointer.h"
 
 namespace vrd::modes {
 namespace {
@@ -58,25 +59,12 @@ TEST(MapModeTest, JealousyPictureFollowsTheLevel) {
   }
 }
 
-struct Engine : testing::EngineFixture {
-  using testing::EngineFixture::EngineFixture;
-  void MoveAndClick(std::uint32_t at, int x, int y) {
-    platform::ScriptedEvent event;
-    event.at_ms = at;
-    event.kind = platform::ScriptedEvent::Kind::MouseMove;
-    event.x = x;
-    event.y = y;
-    platform.Schedule(event);
-    platform.ScheduleClick(at + 50, x, y);
-  }
-};
-
 TEST(MapModeTest, ChoosingACharacterCallsItsScriptAndComesBack) {
   std::string mapctrl;
   for (const std::string& line : kMapctrl) mapctrl += line + "\n";
-  Engine engine({{"MAIN", "*sleep 0\n*map towna\n!V002=1\n*sleep 0"},
-                 {"MEET4", "!V003=4\n*end"},
-                 {"MAPCTRL", mapctrl}});
+  testing::EngineFixture engine({{"MAIN", "*sleep 0\n*map towna\n!V002=1\n*sleep 0"},
+                                 {"MEET4", "!V003=4\n*end"},
+                                 {"MAPCTRL", mapctrl}});
   TForm1& form = engine.Start();
   engine.RunUntil(100);
   const std::uint32_t t = engine.platform.TickCount();
@@ -85,7 +73,7 @@ TEST(MapModeTest, ChoosingACharacterCallsItsScriptAndComesBack) {
   ASSERT_EQ(form.flags.run_mode, shell::kModeMap);
   EXPECT_TRUE(form.modes.map.jealousy_button_off);
   engine.platform.ScheduleClick(t + 300, 10, 10);  // nothing hovered: nothing happens
-  engine.MoveAndClick(t + 400, 420, 320);
+  testing::ScheduleMoveAndClick(engine.platform, t + 400, 420, 320);
   engine.RunUntil(t + 1500);
   EXPECT_EQ(form.flags.run_mode, shell::kModeScript);
   EXPECT_TRUE(form.values.f_flags.Test(14));  // the last entry placed there
@@ -97,8 +85,8 @@ TEST(MapModeTest, ChoosingACharacterCallsItsScriptAndComesBack) {
 
 TEST(MapModeTest, JealousyMeterClosesByClickOrByTime) {
   for (const bool timed : {false, true}) {
-    Engine engine({{"MAIN", std::string("*sleep 0\n!V910=7\n*yaki") + (timed ? " 1100" : "") +
-                                "\n!V001=1\n*sleep 0"}});
+    testing::EngineFixture engine({{"MAIN", std::string("*sleep 0\n!V910=7\n*yaki") +
+                                                (timed ? " 1100" : "") + "\n!V001=1\n*sleep 0"}});
     TForm1& form = engine.Start();
     engine.RunUntil(100);
     const std::uint32_t t = engine.platform.TickCount();

@@ -5,6 +5,7 @@
 
 #include "engine/modes/recollection.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/modes/pointer.h"
 
 namespace vrd::modes {
 namespace {
@@ -90,13 +91,7 @@ TEST(RecollectionTest, ReplayAPlaylistNameASlotAndLeave) {
   engine.RunUntil(100);
   const std::uint32_t t = platform.TickCount();
   auto move_and_click = [&](std::uint32_t at, int x, int y) {
-    platform::ScriptedEvent event;
-    event.at_ms = t + at;
-    event.kind = platform::ScriptedEvent::Kind::MouseMove;
-    event.x = x;
-    event.y = y;
-    platform.Schedule(event);
-    platform.ScheduleClick(t + at + 50, x, y);
+    testing::ScheduleMoveAndClick(platform, t + at, x, y);
     engine.RunUntil(t + at + 150);
   };
   platform.ScheduleClick(t, 400, 300);  // past the sleep

@@ -5,6 +5,7 @@
 
 #include "engine/modes/scenario_tree.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/modes/pointer.h"
 
 namespace vrd::modes {
 namespace {
@@ -58,14 +59,6 @@ TEST(ScenarioTreeTest, ChoosingALeafCallsItsScriptAndComesBack) {
   engine.RunUntil(100);
   auto& platform = engine.platform;
   const std::uint32_t t = platform.TickCount();
-  auto move = [&](std::uint32_t at, int x, int y) {
-    platform::ScriptedEvent event;
-    event.at_ms = at;
-    event.kind = platform::ScriptedEvent::Kind::MouseMove;
-    event.x = x;
-    event.y = y;
-    platform.Schedule(event);
-  };
   platform.ScheduleClick(t, 400, 300);  // past the sleep
   engine.RunUntil(t + 200);
   ASSERT_EQ(form.flags.choice_wait, shell::kChoiceTree);
@@ -73,13 +66,13 @@ TEST(ScenarioTreeTest, ChoosingALeafCallsItsScriptAndComesBack) {
   EXPECT_EQ(form.modes.tree.rows, (std::vector<int>{0, 1, 5}));
   // A click with nothing selected leaves the tree up.
   platform.ScheduleClick(t + 300, 50, 300);
-  move(t + 400, 200, 75);  // the branch: its visible child is listed
+  testing::SchedulePointerMove(platform, t + 400, 200,
+                               75);  // the branch: its visible child is listed
   engine.RunUntil(t + 500);
   EXPECT_EQ(form.flags.choice_wait, shell::kChoiceTree);
   EXPECT_EQ(form.modes.tree.children, std::vector<int>{2});
   EXPECT_EQ(form.modes.tree.offset, 50);
-  move(t + 600, 500, 80);
-  platform.ScheduleClick(t + 700, 500, 80);
+  testing::ScheduleMoveAndClick(platform, t + 600, 500, 80);
   engine.RunUntil(t + 1500);
   EXPECT_EQ(form.flags.choice_wait, shell::kChoiceNone);
   EXPECT_EQ(form.values.table.V(2), 7);
