@@ -285,8 +285,12 @@ void RunEndingCredits(TForm1& form) {
 
   Picture text;
   text.Resize(kTextWidth, kLineStep * count + kPictureExtra);
+  // Lines are centred on the part of the picture the column shows.
+  constexpr int kColumnCentre = kSourceX + kColumnWidth / 2;
   for (int i = 0; i < count; ++i) {
-    text::DrawTextAt(form, text, 0, kLead + kLineStep * i, credits[static_cast<std::size_t>(i)],
+    const std::string& line = credits[static_cast<std::size_t>(i)];
+    const int width = text::MeasureText(form, line, kTextHeight);
+    text::DrawTextAt(form, text, kColumnCentre - width / 2, kLead + kLineStep * i, line,
                      kTextHeight, {255, 255, 255});
   }
   Picture column;
