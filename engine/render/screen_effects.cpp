@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/modes/end_roll.h"
+#include "engine/modes/gallery.h"
 #include "engine/render/pacing.h"
 #include "engine/render/picture_commands.h"
 #include "engine/render/pixel_ops.h"
@@ -108,6 +110,12 @@ void CommandSpecial(TForm1& form, std::string_view arguments) {
     case '3':
     case '4':
       SepiaFade(form);
+      break;
+    case '5':
+      modes::RunEndingCredits(form);
+      break;
+    case '6':
+      modes::DrawCompletion(form);
       break;
     default:
       break;
