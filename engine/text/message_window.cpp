@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/picture/picture_loader.h"
+#include "engine/render/layers.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"
@@ -136,6 +137,7 @@ void ComposeMessageWindow(TForm1& form) {
                         window_template.Row(kWindowHeight + r), window.Row(r));
   }
   TakeQuickButtonBacking(form, window, kBackingX, kBackingY);
+  ui::DrawQuickButtons(form, ui::kToWindowPicture);
   text.window_cache = window;
   text.window_cache_valid = true;
 }
@@ -149,7 +151,7 @@ void ShowMessageWindow(TForm1& form) {
   form.flags.text_window_shown = 1;
   if (!form.text.window_cache_valid) ComposeMessageWindow(form);
   PasteWindowOverScreen(form);
-  ui::DrawQuickButtons(form);
+  ui::DrawQuickButtons(form, ui::kToDisplayBuffer);
   RedrawTextGrid(form);
   render::PresentPB(form);
 }
@@ -237,10 +239,9 @@ void CommandWinClose(TForm1& form) {
 }
 
 void CatchUpScreen(TForm1& form) {
-  // Reloading the pictures the skipped commands only named belongs to the
-  // picture restore of saved games; here the window is rebuilt over the
-  // layers as they stand.
-  InvalidateWindowCache(form);
+  // The skipped picture commands only noted their names: load those the way
+  // a loaded game does, then show them.
+  render::RestorePictures(form);
   render::UpdateScreen(form, 0);
 }
 
