@@ -68,7 +68,9 @@ TEST(QuickButtonsTest, HoverLightsOnlyButtonsThatMayBePressed) {
     game.f().script.replay_origin = c.replay_origin;
     game.f().PBMouseMove({}, c.place.x, c.place.y);
     EXPECT_EQ(game.f().ui.hovered_button, c.hovered) << c.what;
-    if (c.hovered != 0) EXPECT_EQ(game.S(sys::kFirstQuickButton + c.hovered - 1), 1) << c.what;
+    if (c.hovered != 0) {
+      EXPECT_EQ(game.S(sys::kFirstQuickButton + c.hovered - 1), 1) << c.what;
+    }
   }
 }
 
@@ -121,7 +123,9 @@ TEST(QuickButtonsTest, ClicksOnButtonsActAndDoNotPassTheWait) {
     EXPECT_EQ(game.S(sys::kAutoSpeed), c.auto_speed) << c.what;
     EXPECT_EQ(game.f().flags.confirm_pending, c.confirm) << c.what;
     EXPECT_EQ(game.f().ui.hovered_button, 0) << c.what;
-    if (c.skip_state == 0) EXPECT_EQ(game.f().flags.wait_kind, shell::kWaitLine) << c.what;
+    if (c.skip_state == 0) {
+      EXPECT_EQ(game.f().flags.wait_kind, shell::kWaitLine) << c.what;
+    }
   }
   {
     Playing game;  // a disabled button takes no click: the wait passes
