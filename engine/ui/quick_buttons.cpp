@@ -1,6 +1,7 @@
 // The column of quick buttons at the right end of the message window (skip,
 // auto, quick save, quick load, backlog) and, while auto play runs, the
 // auto-speed bar in its place.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -242,7 +243,9 @@ void DrawAutoBar(TForm1& form, QuickButtonTarget target) {
   constexpr int kMarkerStep = 9;
   constexpr int kMarkerLift = 7;
   render::SpriteSideBySide(panel, 0, form.ui.auto_bar, 0);
-  render::SpriteSideBySide(panel, kMarkerX, form.ui.auto_marker, kMarkerStep * speed - kMarkerLift);
+  // Scripts may store any speed; one the bar cannot show sits at its nearer end.
+  const int shown = std::clamp(speed, sys::kFastestAutoSpeed, sys::kSlowestAutoSpeed);
+  render::SpriteSideBySide(panel, kMarkerX, form.ui.auto_marker, kMarkerStep * shown - kMarkerLift);
   PanelToTargets(form, target);
 }
 
