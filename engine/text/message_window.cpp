@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/picture/picture_loader.h"
+#include "engine/render/copy_area.h"
 #include "engine/render/layers.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
@@ -39,21 +40,7 @@ void FillRow(render::Picture& picture, int y, std::uint8_t blue, std::uint8_t gr
   }
 }
 
-// Copies a rectangle between pictures, clipped to both.
-void CopyArea(const render::Picture& from, int from_x, int from_y, render::Picture& to, int to_x,
-              int to_y, int width, int height) {
-  for (int row = 0; row < height; ++row) {
-    const int sy = from_y + row;
-    const int dy = to_y + row;
-    if (sy < 0 || sy >= from.height || dy < 0 || dy >= to.height) continue;
-    for (int column = 0; column < width; ++column) {
-      const int sx = from_x + column;
-      const int dx = to_x + column;
-      if (sx < 0 || sx >= from.width || dx < 0 || dx >= to.width) continue;
-      std::memcpy(to.Row(dy) + 3 * dx, from.Row(sy) + 3 * sx, 3);
-    }
-  }
-}
+using render::CopyArea;
 
 void TakeQuickButtonBacking(TForm1& form, const render::Picture& source, int x, int y) {
   render::Picture& backing = form.text.quick_button_backing;

@@ -1,9 +1,9 @@
 // The yes/no band drawn across the picture before an action that loses
 // progress, and the actions behind its "はい".
-#include <cstring>
 #include <string>
 
 #include "engine/persist/persist.h"
+#include "engine/render/copy_area.h"
 #include "engine/render/screen.h"
 #include "engine/script/script_loader.h"
 #include "engine/shell/tform1.h"
@@ -45,11 +45,7 @@ const char* QuestionUtf8(std::int32_t kind) {
 }
 
 void CopyRows(const render::Picture& from, int from_y, render::Picture& to, int to_y, int rows) {
-  if (from.width != to.width || from_y < 0 || to_y < 0 || from_y + rows > from.height ||
-      to_y + rows > to.height) {
-    return;
-  }
-  std::memcpy(to.Row(to_y), from.Row(from_y), from.stride() * static_cast<std::size_t>(rows));
+  render::CopyArea(from, 0, from_y, to, 0, to_y, render::kScreenWidth, rows);
 }
 
 void Darken(render::Picture& band) {
@@ -83,6 +79,8 @@ void AskConfirmation(TForm1& form, std::int32_t kind) {
   UiState& ui = form.ui;
   ui.band_saved.Resize(render::kScreenWidth, kBandHeight);
   CopyRows(screen.display_buffer, kBandTop, ui.band_saved, 0, kBandHeight);
+  ui.band_saved_surface.Resize(render::kScreenWidth, kBandHeight);
+  CopyRows(screen.pb, kBandTop, ui.band_saved_surface, 0, kBandHeight);
   ui.band_darkened = ui.band_saved;
   LockPanel(form, true);
   Darken(ui.band_darkened);
@@ -119,9 +117,10 @@ void ConfirmationClick(TForm1& form, bool right_button, int /*x*/, int /*y*/) {
   UiState& ui = form.ui;
   render::Screen& screen = form.screen;
   CopyRows(ui.band_saved, 0, screen.display_buffer, kBandTop, kBandHeight);
-  CopyRows(ui.band_saved, 0, screen.pb, kBandTop, kBandHeight);
+  CopyRows(ui.band_saved_surface, 0, screen.pb, kBandTop, kBandHeight);
   render::PresentPB(form);
   ui.band_saved = {};
+  ui.band_saved_surface = {};
   ui.band_darkened = {};
   LockPanel(form, false);
   const std::int32_t kind = form.flags.confirm_pending;

@@ -1,7 +1,8 @@
 // The notice banner: a short message ("セーブしました", "ロードします") that
 // fades in across the middle of the picture, stays a moment and fades out.
-#include <cstring>
+#include <algorithm>
 
+#include "engine/render/copy_area.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen.h"
@@ -27,11 +28,7 @@ constexpr int kFullWeight = 256;
 constexpr int kFadeOutStart = 240;
 
 void CopyBand(const render::Picture& from, int from_y, render::Picture& to, int to_y) {
-  if (from.width != to.width || from_y + kBannerHeight > from.height ||
-      to_y + kBannerHeight > to.height) {
-    return;
-  }
-  std::memcpy(to.Row(to_y), from.Row(from_y), from.stride() * kBannerHeight);
+  render::CopyArea(from, 0, from_y, to, 0, to_y, render::kScreenWidth, kBannerHeight);
 }
 
 int TintWeight(int row) {

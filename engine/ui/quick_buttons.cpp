@@ -3,11 +3,11 @@
 // auto-speed bar in its place.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "engine/persist/persist.h"
 #include "engine/picture/picture_loader.h"
+#include "engine/render/copy_area.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen.h"
 #include "engine/shell/tform1.h"
@@ -96,17 +96,7 @@ void UpdateStates(TForm1& form) {
   }
 }
 
-void CopyBlock(const render::Picture& from, int from_x, int from_y, render::Picture& to, int to_x,
-               int to_y, int width, int height) {
-  if (from_x < 0 || from_y < 0 || to_x < 0 || to_y < 0 || from_x + width > from.width ||
-      from_y + height > from.height || to_x + width > to.width || to_y + height > to.height) {
-    return;
-  }
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(to.Row(to_y + row) + 3 * to_x, from.Row(from_y + row) + 3 * from_x,
-                static_cast<std::size_t>(width) * 3);
-  }
-}
+using render::CopyArea;
 
 void PanelFromBacking(TForm1& form) {
   render::Picture& panel = form.ui.quick_panel;
@@ -114,7 +104,7 @@ void PanelFromBacking(TForm1& form) {
   if (panel.width != kPanelWidth || panel.height != kPanelHeight) {
     panel.Resize(kPanelWidth, kPanelHeight);
   }
-  CopyBlock(backing, 0, 0, panel, 0, 0, kPanelWidth, kPanelHeight);
+  CopyArea(backing, 0, 0, panel, 0, 0, kPanelWidth, kPanelHeight);
 }
 
 void BlendButton(render::Picture& panel, const render::Picture& sheet, const QuickButton& button,
@@ -133,19 +123,18 @@ void PanelToTargets(TForm1& form, QuickButtonTarget target) {
   render::Screen& screen = form.screen;
   const bool shown = form.flags.text_window_shown != 0;
   if (target != kToWindowPicture && shown) {
-    CopyBlock(panel, 0, 0, screen.display_buffer, kPanelX, kPanelScreenY, kPanelWidth,
-              kPanelHeight);
+    CopyArea(panel, 0, 0, screen.display_buffer, kPanelX, kPanelScreenY, kPanelWidth, kPanelHeight);
   }
   if (target == kToWindowPicture || target == kToScreenAndWindow) {
-    CopyBlock(panel, 0, 0, form.text.window_picture, kPanelX, kPanelWindowY, kPanelWidth,
-              kPanelHeight);
+    CopyArea(panel, 0, 0, form.text.window_picture, kPanelX, kPanelWindowY, kPanelWidth,
+             kPanelHeight);
     if (form.text.window_cache_valid) {
-      CopyBlock(panel, 0, 0, form.text.window_cache, kPanelX, kPanelWindowY, kPanelWidth,
-                kPanelHeight);
+      CopyArea(panel, 0, 0, form.text.window_cache, kPanelX, kPanelWindowY, kPanelWidth,
+               kPanelHeight);
     }
   }
   if (target == kToScreenAndWindow && shown) {
-    CopyBlock(panel, 0, 0, screen.pb, kPanelX, kPanelScreenY, kPanelWidth, kPanelHeight);
+    CopyArea(panel, 0, 0, screen.pb, kPanelX, kPanelScreenY, kPanelWidth, kPanelHeight);
     render::PresentPB(form);
   }
 }
@@ -206,8 +195,8 @@ void CreateQuickButtonPictures(TForm1& form) {
     MakeDefaultSheet(ui.quick_sheet);
   }
   ui.quick_panel.Resize(kPanelWidth, kPanelHeight);
-  CopyBlock(ui.quick_sheet, kSheetPanelX, 0, ui.quick_panel, 0, 0, kPanelWidth,
-            std::min(kPanelHeight, ui.quick_sheet.height));
+  CopyArea(ui.quick_sheet, kSheetPanelX, 0, ui.quick_panel, 0, 0, kPanelWidth,
+           std::min(kPanelHeight, ui.quick_sheet.height));
   // Without a bar the auto play runs unseen; a missing picture draws nothing.
   archive::LoadPicture(form.archives, "AUTO_BAR", ui.auto_bar);
   archive::LoadPicture(form.archives, "AUTO_CR", ui.auto_marker);

@@ -28,6 +28,9 @@ struct UiState {
   // answers) and the untouched copy that goes back when it closes.
   render::Picture band_darkened;
   render::Picture band_saved;
+  // The drawing surface's band as it was: a highlight drawn only there (a
+  // hovered choice) comes back whole when the band closes.
+  render::Picture band_saved_surface;
   bool yes_highlighted = false;
   // The panel menu offers the recollection entries while a recollected
   // scene plays.

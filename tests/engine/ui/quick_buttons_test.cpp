@@ -115,6 +115,7 @@ TEST(QuickButtonsTest, ClicksOnButtonsActAndDoNotPassTheWait) {
   };
   for (const auto& c : cases) {
     Playing game;
+    game.S(sys::kGameState) = sys::kStateInPlay;
     game.S(sys::kRememberedAutoSpeed) = 0;
     game.f().config.skip_mode = c.skip_mode;
     game.f().PBMouseMove({}, c.place.x, c.place.y);

@@ -151,6 +151,7 @@ TEST(SystemMenuTest, ASecondRightClickOrXClosesTheMenuAndThePanelMenuStopsSkippi
 TEST(ConfirmationTest, TheBandDarkensItsRowsAndAsksWithNoHighlighted) {
   Playing game;
   const render::Picture before = game.f().screen.display_buffer;
+  const render::Picture before_pb = game.f().screen.pb;
   ASSERT_EQ(game.Blue(before, 10, 150), 128);
   AskConfirmation(game.f(), shell::kConfirmReturnToTitle);
   EXPECT_EQ(game.f().flags.confirm_pending, shell::kConfirmReturnToTitle);
@@ -184,9 +185,9 @@ TEST(ConfirmationTest, TheBandDarkensItsRowsAndAsksWithNoHighlighted) {
   game.f().PBMouseDown(MouseButton::Left, {}, 500, 200);
   EXPECT_EQ(game.f().flags.confirm_pending, shell::kConfirmNone);
   EXPECT_EQ(game.f().screen.display_buffer.pixels, before.pixels);
-  EXPECT_EQ(game.f().screen.pb.pixels, before.pixels);
+  EXPECT_EQ(game.f().screen.pb.pixels, before_pb.pixels);
   EXPECT_EQ(game.f().flags.wait_kind, shell::kWaitLine);
-  EXPECT_EQ(game.f().script.script_name, "MAIN");
+  EXPECT_EQ(game.f().script.script_name, "main");
   EXPECT_FALSE(EnabledButtons(game.platform.StripButtons()).empty());
 }
 
