@@ -38,14 +38,18 @@ build-test/tools/vrdtool/vrdtool lint build-test/demo/game
 step "demo playthroughs"
 # Headless runs take no instance lock, so a game being played meanwhile (or another checkout's
 # tests) does not turn them away.
-# The demo game must pack and play through headless without getting stuck.
+# The demo game must pack and play through headless without getting stuck: from the title
+# through the story to the end card, back to the title and out by its "ゲーム終了".
 build-test/app/vrd --headless --game-dir build-test/demo/game \
-  --config build-test/demo-settings.ini --click-every 200 --run-ms 600000 \
+  --config build-test/demo-settings.ini --click-every 200 --choose 1,1,1,4 --run-ms 600000 \
   --dump-state build-test/demo-state.json
-# The second opening choice shows every transition before the story.
+# The title's second choice shows every transition before the story.
 build-test/app/vrd --headless --game-dir build-test/demo/game \
-  --config build-test/demo-settings-2.ini --click-every 1500 --choose 2 --run-ms 600000 \
+  --config build-test/demo-settings-2.ini --click-every 1500 --choose 2,1,1,4 --run-ms 600000 \
   --dump-state build-test/demo-state-2.json
+# Both runs leave by the quit question, which a headless run answers with OK.
+grep -q '"Closed":true' build-test/demo-state.json
+grep -q '"Closed":true' build-test/demo-state-2.json
 echo "demo played through headless"
 
 step "fuzz build"

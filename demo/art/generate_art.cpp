@@ -45,6 +45,15 @@ constexpr PictureJob kPictures[] = {
     {"Pparts", vrd::demo_art::PaintItemSheet, PngChannels::kRgb},
     {"Asky_tall", vrd::demo_art::PaintTallSky, PngChannels::kRgb},
     {"Ostar", vrd::demo_art::PaintStarSprite, PngChannels::kRgb},
+    {"Atitle", vrd::demo_art::PaintTitleScreen, PngChannels::kRgb},
+    {"Aend_card", vrd::demo_art::PaintEndCard, PngChannels::kRgb},
+    {"Atown_map", vrd::demo_art::PaintTownMap, PngChannels::kRgb},
+    {"sys_qbtn", vrd::demo_art::PaintQuickButtonSheet, PngChannels::kRgb},
+    {"AUTO_BAR", vrd::demo_art::PaintAutoBar, PngChannels::kRgb},
+    {"AUTO_CR", vrd::demo_art::PaintAutoMarker, PngChannels::kRgb},
+    {"sys_clickw", vrd::demo_art::PaintClickMarker, PngChannels::kRgb},
+    {"sys_sw", vrd::demo_art::PaintChoiceButton, PngChannels::kRgb},
+    {"sys_sw2", vrd::demo_art::PaintLongChoiceButton, PngChannels::kRgb},
 };
 
 // Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),

@@ -35,4 +35,20 @@ std::string WriteMeteorAnimation(const std::filesystem::path& folder);
 // Small interface items on the cyan key colour, for rectangle copies onto the window.
 Canvas PaintItemSheet();
 
+// Scenes with lettering or outlines, 800x600, opaque: the title screen, the end card and
+// the town with its map places marked.
+Canvas PaintTitleScreen();
+Canvas PaintEndCard();
+Canvas PaintTownMap();
+
+// The engine's system pictures, opaque, each with its opacity laid out beside or below
+// the colours: quick-button sheet ("sys_qbtn"), auto-speed bar and marker ("AUTO_BAR",
+// "AUTO_CR"), click-wait marker ("sys_clickw"), choice buttons ("sys_sw", "sys_sw2").
+Canvas PaintQuickButtonSheet();
+Canvas PaintAutoBar();
+Canvas PaintAutoMarker();
+Canvas PaintClickMarker();
+Canvas PaintChoiceButton();
+Canvas PaintLongChoiceButton();
+
 }  // namespace vrd::demo_art

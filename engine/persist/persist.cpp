@@ -37,6 +37,7 @@ void SaveGlobalData(TForm1& form) {
 void OpenLoadDialog(TForm1& /*form*/) {}
 void OpenSaveDialog(TForm1& /*form*/) {}
 void QuickSave(TForm1& /*form*/) {}
+void QuickLoad(TForm1& /*form*/) {}
 void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
   form.settings.WriteInteger(platform::kGameKey, "Clear", count);

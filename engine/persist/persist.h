@@ -15,6 +15,8 @@ void SaveGlobalData(TForm1& form);
 void OpenLoadDialog(TForm1& form);
 void OpenSaveDialog(TForm1& form);
 void QuickSave(TForm1& form);
+// Loads the quick-save slot (99).
+void QuickLoad(TForm1& form);
 // "gameclr": one more completed game, E999, and the global data saved.
 void CommandGameClear(TForm1& form);
 

@@ -1,5 +1,6 @@
 #include "engine/render/screen.h"
 
+#include "engine/picture/picture_loader.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/message_window.h"
 
@@ -19,6 +20,10 @@ void AllocateScreenPictures(Screen& screen) {
 
 void CreateSystemPictures(TForm1& form) {
   text::CreateMessageWindowPictures(form);
+  ui::CreateQuickButtonPictures(form);
+  // The choice buttons; without them the caption list draws plain ones.
+  archive::LoadPicture(form.archives, "sys_sw", form.screen.choice_button);
+  archive::LoadPicture(form.archives, "sys_sw2", form.screen.choice_button_long);
 }
 
 void PresentPB(TForm1& form) {

@@ -101,7 +101,7 @@ void PasteWindowImage(TForm1& form) {
   const int rows = std::min(window.height, display.height - kWindowTop);
   const std::size_t bytes = std::min(window.stride(), display.stride());
   for (int y = 0; y < rows; ++y) std::memcpy(display.Row(kWindowTop + y), window.Row(y), bytes);
-  ui::DrawQuickButtons(form);
+  ui::DrawQuickButtons(form, ui::kToDisplayBuffer);
   text::RedrawTextGrid(form);
 }
 

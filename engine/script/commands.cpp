@@ -146,7 +146,7 @@ void MarkPassage(TForm1& form, int number) {
   form.text.current_text_read = false;
   form.flags.skip_state = shell::kSkipOff;
   form.values.table.S(sys::kSkipButton) = sys::kButtonNormal;
-  ui::RedrawQuickButtons(form);
+  ui::DrawQuickButtons(form, ui::kToWindowPicture);
 }
 
 // The commands, in table order. Each reads its arguments from the end of its

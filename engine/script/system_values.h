@@ -13,6 +13,9 @@ namespace vrd::sys {
 // What the player may do from here; GameStateValue. The strip buttons, the
 // quick buttons and the save/load keys follow it.
 inline constexpr int kGameState = 0;
+// Cleared by the return to the title and from a replayed scene; only scripts
+// give it a meaning.
+inline constexpr int kTitleScratch = 4;
 // 0 while the player names are the defaults, 1 once they differ; picks the
 // voice variants and the default branch of "cjmp".
 inline constexpr int kNamesChanged = 6;
@@ -105,17 +108,25 @@ constexpr std::int32_t TimedAutoSpeed(std::int32_t speed) {
 
 // --- Quick buttons (QuickButtonState each) ------------------------------------
 
+// S060-S067: one state per slot of the bar's eight-entry table (see
+// ui/quick_buttons.cpp for which slots hold a button).
+inline constexpr int kFirstQuickButton = 60;
+inline constexpr int kQuickButtonSlots = 8;
 inline constexpr int kSkipButton = 60;
 inline constexpr int kAutoButton = 61;
 inline constexpr int kQuickSaveButton = 63;
 inline constexpr int kQuickLoadButton = 64;
 inline constexpr int kBacklogButton = 65;
 
+// Non-zero hides the whole bar (the system menu's "ボタン表示切替").
+inline constexpr int kQuickButtonsHidden = 53;
+
 enum QuickButtonState : std::int32_t {
   kButtonNormal = 0,
-  kButtonLit = 1,    // highlighted (1 or 2)
-  kButtonInert = 3,  // 3-7: drawn plain and never highlighted
-  // bit value 8 hides the button
+  kButtonLit = 1,       // highlighted (1 or 2)
+  kButtonInert = 3,     // 3-7: drawn plain and never highlighted
+  kButtonDisabled = 7,  // the inert bits all set: what barred saving or loading gives
+  kButtonHidden = 8,    // this bit hides the button
 };
 
 // --- Choice record -----------------------------------------------------------

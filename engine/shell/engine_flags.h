@@ -58,6 +58,8 @@ enum AbortRequestValue : std::int32_t {
 // The confirmation question on screen (`confirm_pending`).
 enum ConfirmKindValue : std::int32_t {
   kConfirmNone = 0,
+  kConfirmQuickLoad = 1,      // "はい" loads the quick-save slot
+  kConfirmReturnToTitle = 3,  // "はい" goes back to the title script
 };
 
 // How the window takes the screen (`screen_mode` asked for, `full_screen_active` in force).

@@ -69,36 +69,12 @@ void ClickInMode(TForm1& form, MouseButton button, int x, int y) {
   }
 }
 
-void ToggleAutoPlay(TForm1& form) {
-  auto& s = form.values.table;
-  if (s.S(sys::kAutoSpeed) != 0) {
-    s.S(sys::kAutoButton) = sys::kButtonNormal;
-    s.S(sys::kRememberedAutoSpeed) = s.S(sys::kAutoSpeed);
-    s.S(sys::kAutoSpeed) = 0;
-  } else {
-    s.S(sys::kAutoButton) = sys::kButtonInert;
-    const int remembered = s.S(sys::kRememberedAutoSpeed);
-    if (remembered < sys::kFastestAutoSpeed || remembered > sys::kSlowestAutoSpeed) {
-      s.S(sys::kRememberedAutoSpeed) = 3;
-    }
-    s.S(sys::kAutoSpeed) = s.S(sys::kRememberedAutoSpeed);
-  }
-  s.S(sys::kSkipButton) = sys::kButtonNormal;
-  ui::RedrawQuickButtons(form);
-}
-
 void ToggleSkipping(TForm1& form) {
   if (form.flags.skip_state != shell::kSkipOff) {
     ui::EndSkip(form);
-    return;
+  } else {
+    ui::StartSkip(form, shell::kSkipOn, ui::SkipStart::kStopVoiceAndAuto);
   }
-  auto& s = form.values.table;
-  s.S(sys::kAutoSpeed) = 0;
-  form.flags.skip_state = shell::kSkipOff;
-  sound::StopVoice(form);
-  s.S(sys::kSkipButton) = sys::kButtonLit;
-  ui::RedrawQuickButtons(form);
-  form.flags.skip_state = shell::kSkipOn;
 }
 
 // Moves the pointer onto a caption of the list, as the mouse would.
@@ -347,7 +323,7 @@ void TForm1::FormKeyPress(char ch) {
       input.system_menu_open = false;
       break;
     case ' ':
-      ToggleAutoPlay(*this);
+      ui::ToggleAutoPlay(*this, sys::kButtonInert);
       break;
     case 'L':
     case 'l':

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/picture/picture_loader.h"
+#include "engine/render/copy_area.h"
+#include "engine/render/layers.h"
 #include "engine/render/pacing.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen_update.h"
@@ -38,21 +40,7 @@ void FillRow(render::Picture& picture, int y, std::uint8_t blue, std::uint8_t gr
   }
 }
 
-// Copies a rectangle between pictures, clipped to both.
-void CopyArea(const render::Picture& from, int from_x, int from_y, render::Picture& to, int to_x,
-              int to_y, int width, int height) {
-  for (int row = 0; row < height; ++row) {
-    const int sy = from_y + row;
-    const int dy = to_y + row;
-    if (sy < 0 || sy >= from.height || dy < 0 || dy >= to.height) continue;
-    for (int column = 0; column < width; ++column) {
-      const int sx = from_x + column;
-      const int dx = to_x + column;
-      if (sx < 0 || sx >= from.width || dx < 0 || dx >= to.width) continue;
-      std::memcpy(to.Row(dy) + 3 * dx, from.Row(sy) + 3 * sx, 3);
-    }
-  }
-}
+using render::CopyArea;
 
 void TakeQuickButtonBacking(TForm1& form, const render::Picture& source, int x, int y) {
   render::Picture& backing = form.text.quick_button_backing;
@@ -136,6 +124,7 @@ void ComposeMessageWindow(TForm1& form) {
                         window_template.Row(kWindowHeight + r), window.Row(r));
   }
   TakeQuickButtonBacking(form, window, kBackingX, kBackingY);
+  ui::DrawQuickButtons(form, ui::kToWindowPicture);
   text.window_cache = window;
   text.window_cache_valid = true;
 }
@@ -149,7 +138,7 @@ void ShowMessageWindow(TForm1& form) {
   form.flags.text_window_shown = 1;
   if (!form.text.window_cache_valid) ComposeMessageWindow(form);
   PasteWindowOverScreen(form);
-  ui::DrawQuickButtons(form);
+  ui::DrawQuickButtons(form, ui::kToDisplayBuffer);
   RedrawTextGrid(form);
   render::PresentPB(form);
 }
@@ -237,10 +226,9 @@ void CommandWinClose(TForm1& form) {
 }
 
 void CatchUpScreen(TForm1& form) {
-  // Reloading the pictures the skipped commands only named belongs to the
-  // picture restore of saved games; here the window is rebuilt over the
-  // layers as they stand.
-  InvalidateWindowCache(form);
+  // The skipped picture commands only noted their names: load those the way
+  // a loaded game does, then show them.
+  render::RestorePictures(form);
   render::UpdateScreen(form, 0);
 }
 

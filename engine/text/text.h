@@ -47,8 +47,9 @@ struct TextState {
   // Text inserted by a name mark or a [?] / [$] tag, typed before the line goes on.
   std::string pending_insert;
   std::size_t pending_insert_pos = 0;
-  // Whether the passage of the last "mark " was read before.
-  bool current_text_read = false;
+  // Whether the passage of the last "mark " was read before. Text before
+  // any mark counts as read: only a mark can say it is new.
+  bool current_text_read = true;
   render::Picture window_picture;  // the message window, pasted at y 400
   // 800 x 400: window colour in the top half, its opacity as grey below.
   render::Picture window_template;

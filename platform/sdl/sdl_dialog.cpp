@@ -663,7 +663,9 @@ class MenuModal final : public ModalUi {
   bool Update() override { return !done_; }
   void Draw(float play_top, bool innermost, const std::function<void()>& inner) override;
   void KeyDown(SDL_Keycode keycode) override {
-    if (keycode == SDLK_ESCAPE) done_ = true;
+    // Escape closes a menu, and so do the keys that open the game's menus
+    // (Tab and X), so that pressing one again takes the menu away.
+    if (keycode == SDLK_ESCAPE || keycode == SDLK_TAB || keycode == SDLK_x) done_ = true;
   }
   void Close() override { done_ = true; }
   const std::string& ShownText() const override { return shown_text_; }
