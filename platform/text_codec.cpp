@@ -3,8 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <vector>
 
 namespace vrd::platform {
 namespace {
@@ -13,8 +13,12 @@ namespace {
 // NOLINTNEXTLINE(performance-no-int-to-ptr): the value is iconv's, not ours to choose.
 const iconv_t kIconvOpenFailed = reinterpret_cast<iconv_t>(-1);
 
-// One conversion descriptor per call keeps the functions re-entrant; opening
-// one is cheap next to what the engine converts.
+// What iconv returns when it stops at a sequence it cannot convert.
+constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
+
+// One conversion descriptor per direction and thread, opened at the first
+// conversion and kept for the run: opening one costs more than converting a
+// short text, and a descriptor is not safe to share between threads.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -26,36 +30,65 @@ class Converter {
 
   bool ok() const { return cd_ != kIconvOpenFailed; }
 
-  // Converts as much as possible. Returns the number of input bytes consumed;
-  // stops at the first sequence that cannot be converted.
+  // Appends the conversion of as much of `in` as possible to `out` and returns
+  // the number of input bytes consumed: all of them, or up to the first
+  // sequence that cannot be converted. The output goes through a buffer of
+  // fixed size, so a call costs what it converts and no more; callers that
+  // step over a bad sequence and call again stay linear in their input.
   std::size_t Convert(std::string_view in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever came before
     char* in_ptr = const_cast<char*>(in.data());
     std::size_t in_left = in.size();
-    std::vector<char> buffer(in.size() * 4 + 16);
     while (in_left > 0) {
-      char* out_ptr = buffer.data();
-      std::size_t out_left = buffer.size();
+      char* out_ptr = buffer_.data();
+      std::size_t out_left = buffer_.size();
       const std::size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
-      out.append(buffer.data(), buffer.size() - out_left);
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) break;
+      out.append(buffer_.data(), buffer_.size() - out_left);
+      if (rc == kIconvFailed && errno != E2BIG) break;
     }
     // Flush any shift state.
-    char* out_ptr = buffer.data();
-    std::size_t out_left = buffer.size();
+    char* out_ptr = buffer_.data();
+    std::size_t out_left = buffer_.size();
     iconv(cd_, nullptr, nullptr, &out_ptr, &out_left);
-    out.append(buffer.data(), buffer.size() - out_left);
+    out.append(buffer_.data(), buffer_.size() - out_left);
     return in.size() - in_left;
   }
 
  private:
   iconv_t cd_;
+  std::array<char, 4096> buffer_{};
 };
 
-std::optional<std::string> Strict(const char* to, const char* from, std::string_view in) {
-  Converter converter(to, from);
+Converter& FromCp932() {
+  thread_local Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+Converter& ToCp932() {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
+std::optional<std::string> Strict(Converter& converter, std::string_view in) {
   if (!converter.ok()) return std::nullopt;
   std::string out;
   if (converter.Convert(in, out) != in.size()) return std::nullopt;
+  return out;
+}
+
+// Converts `in`, putting `replacement` for each sequence that cannot be
+// converted; `skip` gives the length of such a sequence from its first byte.
+std::string Lossy(Converter& converter, std::string_view in, std::string_view replacement,
+                  int (*skip)(unsigned char)) {
+  std::string out;
+  if (!converter.ok()) return out;
+  out.reserve(in.size());
+  while (!in.empty()) {
+    in.remove_prefix(converter.Convert(in, out));
+    if (in.empty()) break;
+    out += replacement;
+    in.remove_prefix(std::min<std::size_t>(skip(static_cast<unsigned char>(in[0])), in.size()));
+  }
   return out;
 }
 
@@ -70,43 +103,20 @@ int Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
-  return Strict("UTF-8", "CP932", cp932);
+  return Strict(FromCp932(), cp932);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-  return Strict("CP932", "UTF-8", utf8);
+  return Strict(ToCp932(), utf8);
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-  Converter converter("UTF-8", "CP932");
-  std::string out;
-  if (!converter.ok()) return out;
-  while (!cp932.empty()) {
-    const std::size_t used = converter.Convert(cp932, out);
-    cp932.remove_prefix(used);
-    if (cp932.empty()) break;
-    const std::size_t skip =
-        std::min<std::size_t>(Cp932CharLength(static_cast<unsigned char>(cp932[0])), cp932.size());
-    out += "\xEF\xBF\xBD";
-    cp932.remove_prefix(skip);
-  }
-  return out;
+  return Lossy(FromCp932(), cp932, "\xEF\xBF\xBD",
+               [](unsigned char lead) { return Cp932CharLength(lead); });
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
-  std::string out;
-  if (!converter.ok()) return out;
-  while (!utf8.empty()) {
-    const std::size_t used = converter.Convert(utf8, out);
-    utf8.remove_prefix(used);
-    if (utf8.empty()) break;
-    const std::size_t skip =
-        std::min<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(utf8[0])), utf8.size());
-    out += '?';
-    utf8.remove_prefix(skip);
-  }
-  return out;
+  return Lossy(ToCp932(), utf8, "?", Utf8SequenceLength);
 }
 
 std::filesystem::path PathFromCp932(std::string_view cp932) {
