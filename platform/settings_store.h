@@ -39,6 +39,7 @@ using SettingValues = std::vector<std::pair<std::string, std::string>>;
 class SettingsDocument {
  public:
   SettingsDocument() = default;
+  // `text` is at most 4 GiB (offsets into it are 32 bits).
   explicit SettingsDocument(std::string text);
 
   const std::string& text() const { return text_; }
