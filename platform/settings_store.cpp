@@ -340,13 +340,13 @@ bool SettingsDocument::Apply(std::vector<Edit> edits) {
 bool SettingsDocument::Write(std::string_view key, const SettingValues& values) {
   // A name given twice takes its later value, in the place of its first.
   SettingValues wanted;
-  for (const auto& [name, value] : values) {
+  for (const auto& given : values) {
     auto same = std::find_if(wanted.begin(), wanted.end(),
-                             [&](const auto& w) { return EqualsNoCase(w.first, name); });
+                             [&](const auto& w) { return EqualsNoCase(w.first, given.first); });
     if (same != wanted.end()) {
-      same->second = value;
+      same->second = given.second;
     } else {
-      wanted.emplace_back(name, value);
+      wanted.push_back(given);
     }
   }
   const int group = FindGroup(key);

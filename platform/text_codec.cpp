@@ -32,19 +32,30 @@ class Converter {
 
   // Appends the conversion of as much of `in` as possible to `out` and returns
   // the number of input bytes consumed: all of them, or up to the first
-  // sequence that cannot be converted. The output goes through a buffer of
-  // fixed size, so a call costs what it converts and no more; callers that
-  // step over a bad sequence and call again stay linear in their input.
+  // sequence that cannot be converted. Input and output go through iconv in
+  // pieces of bounded size, so a call costs what it converts and no more
+  // (iconv as the sanitizers watch it checks all the input it is given on
+  // every call); callers that step over a bad sequence and call again stay
+  // linear in their input.
   std::size_t Convert(std::string_view in, std::string& out) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever came before
     char* in_ptr = const_cast<char*>(in.data());
     std::size_t in_left = in.size();
     while (in_left > 0) {
+      const std::size_t piece = std::min(in_left, kInputPiece);
+      std::size_t piece_left = piece;
       char* out_ptr = buffer_.data();
       std::size_t out_left = buffer_.size();
-      const std::size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      const std::size_t rc = iconv(cd_, &in_ptr, &piece_left, &out_ptr, &out_left);
+      in_left -= piece - piece_left;
       out.append(buffer_.data(), buffer_.size() - out_left);
-      if (rc == kIconvFailed && errno != E2BIG) break;
+      if (rc != kIconvFailed) continue;
+      if (errno == E2BIG) continue;
+      // A sequence cut by the end of the piece is whole in the next one.
+      if (errno == EINVAL && piece_left < piece && piece < in_left + (piece - piece_left)) {
+        continue;
+      }
+      break;
     }
     // Flush any shift state.
     char* out_ptr = buffer_.data();
@@ -55,6 +66,7 @@ class Converter {
   }
 
  private:
+  static constexpr std::size_t kInputPiece = 1024;
   iconv_t cd_;
   std::array<char, 4096> buffer_{};
 };

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -15,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/problem_log.h"
 #include "platform/text_codec.h"
+#include "tests/platform/cpu_time.h"
 #include "tests/platform/file_size_limit.h"
 
 namespace vrd::platform {
@@ -217,8 +217,9 @@ TEST_F(SettingsStoreTest, FilesThePlayerArrangedAreKeptAsTheyAre) {
   const bool root = ::geteuid() == 0;
   for (const Case& c : cases) {
     if (c.held_back_by_permission_bits && root) {
-      std::cout << "[  SKIPPED ] \"" << c.what
-                << "\": running as root, which permission bits do not hold back\n";
+      // Said plainly, not as a skipped test: the other cases did run.
+      std::cout << "not checked: \"" << c.what
+                << "\", as root, whom permission bits do not hold back\n";
       continue;
     }
     std::filesystem::remove_all(folder_);
@@ -298,16 +299,11 @@ TEST_F(SettingsStoreTest, ReadsAfterTheFirstDoNotDependOnTheFileSize) {
     WriteRaw(text);
     SettingsStore store(file_);
     EXPECT_EQ(store.ReadInteger(kGameKey, "FONTSIZE", 24), 20);
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-      const auto start = std::chrono::steady_clock::now();
+    return BestCpuSeconds([&] {
       for (int i = 0; i < 62; ++i) {
         EXPECT_EQ(store.ReadInteger(kGameKey, "Value" + std::to_string(i), -1), -1);
       }
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      best = std::min(best, took.count());
-    }
-    return best;
+    });
   };
   const double small = seconds_for_reads(0);
   const double large = seconds_for_reads(2000);

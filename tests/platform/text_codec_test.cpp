@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
+
+#include "tests/platform/cpu_time.h"
 
 namespace vrd::platform {
 namespace {
@@ -44,15 +44,7 @@ TEST(TextCodecTest, InvalidInputIsRefusedStrictlyAndMarkedWhenLossy) {
 TEST(TextCodecTest, InvalidBytesKeepLossyConversionsLinear) {
   const auto best_seconds = [](const std::function<std::string(std::string_view)>& convert,
                                const std::string& input) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-      const auto start = std::chrono::steady_clock::now();
-      const std::string out = convert(input);
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      EXPECT_FALSE(out.empty());
-      best = std::min(best, took.count());
-    }
-    return best;
+    return BestCpuSeconds([&] { EXPECT_FALSE(convert(input).empty()); });
   };
   const struct {
     const char* what;
