@@ -268,9 +268,16 @@ void SettingsDocument::Index() {
     lines_.push_back(line);
     begin = next;
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-  });
+  // An open-addressed table, at most half full, of every value by hash.
+  std::size_t slots = 16;
+  while (slots < 2 * entries_.size()) slots *= 2;
+  table_.assign(slots, Entry{0, kNoLine});
+  for (const Entry& entry : entries_) {
+    std::size_t at = entry.hash & (slots - 1);
+    while (table_[at].line != kNoLine) at = (at + 1) & (slots - 1);
+    table_[at] = entry;
+  }
+  entries_.clear();
 }
 
 std::string_view SettingsDocument::NameOf(const Line& line) const {
@@ -296,17 +303,18 @@ int SettingsDocument::FindGroup(std::string_view key) const {
 }
 
 std::int64_t SettingsDocument::FindValue(int group, std::string_view name) const {
-  if (group < 0) return -1;
+  if (group < 0 || table_.empty()) return -1;
   const std::uint64_t hash = NameHash(group, name);
-  auto it = std::upper_bound(entries_.begin(), entries_.end(), hash,
-                             [](std::uint64_t h, const Entry& e) { return h < e.hash; });
-  // The last of equal hashes first: of a name given twice the later one counts.
-  while (it != entries_.begin() && (it - 1)->hash == hash) {
-    --it;
-    const Line& line = lines_[it->line];
-    if (line.group == group && EqualsNoCase(NameOf(line), name)) return it->line;
+  // Of a name given twice the later one counts.
+  std::int64_t found = -1;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = hash & mask; table_[at].line != kNoLine; at = (at + 1) & mask) {
+    const Entry& entry = table_[at];
+    if (entry.hash != hash || static_cast<std::int64_t>(entry.line) < found) continue;
+    const Line& line = lines_[entry.line];
+    if (line.group == group && EqualsNoCase(NameOf(line), name)) found = entry.line;
   }
-  return -1;
+  return found;
 }
 
 std::optional<std::string> SettingsDocument::Read(std::string_view key,

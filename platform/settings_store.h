@@ -95,7 +95,9 @@ class SettingsDocument {
   std::vector<Line> lines_;
   std::vector<Group> groups_;
   std::unordered_map<std::string, int> group_index_;  // upper-cased key to groups_
-  std::vector<Entry> entries_;                        // sorted by hash, then line
+  static constexpr std::uint32_t kNoLine = UINT32_MAX;
+  std::vector<Entry> entries_;  // while indexing
+  std::vector<Entry> table_;    // open addressing by hash; kNoLine: an empty slot
 };
 
 // What kept the settings file from being used as it should.

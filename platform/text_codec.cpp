@@ -30,6 +30,9 @@ class Converter {
 
   bool ok() const { return cd_ != kIconvOpenFailed; }
 
+  // Back to the initial state, whatever came before.
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
   // Appends the conversion of as much of `in` as possible to `out` and returns
   // the number of input bytes consumed: all of them, or up to the first
   // sequence that cannot be converted. Input and output go through iconv in
@@ -37,8 +40,7 @@ class Converter {
   // (iconv as the sanitizers watch it checks all the input it is given on
   // every call); callers that step over a bad sequence and call again stay
   // linear in their input.
-  std::size_t Convert(std::string_view in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever came before
+  std::size_t ConvertSome(std::string_view in, std::string& out) {
     char* in_ptr = const_cast<char*>(in.data());
     std::size_t in_left = in.size();
     while (in_left > 0) {
@@ -57,12 +59,15 @@ class Converter {
       }
       break;
     }
-    // Flush any shift state.
+    return in.size() - in_left;
+  }
+
+  // Appends what ends a shift state.
+  void Flush(std::string& out) {
     char* out_ptr = buffer_.data();
     std::size_t out_left = buffer_.size();
     iconv(cd_, nullptr, nullptr, &out_ptr, &out_left);
     out.append(buffer_.data(), buffer_.size() - out_left);
-    return in.size() - in_left;
   }
 
  private:
@@ -84,23 +89,39 @@ Converter& ToCp932() {
 std::optional<std::string> Strict(Converter& converter, std::string_view in) {
   if (!converter.ok()) return std::nullopt;
   std::string out;
-  if (converter.Convert(in, out) != in.size()) return std::nullopt;
+  converter.Reset();
+  if (converter.ConvertSome(in, out) != in.size()) return std::nullopt;
+  converter.Flush(out);
   return out;
 }
 
-// Converts `in`, putting `replacement` for each sequence that cannot be
-// converted; `skip` gives the length of such a sequence from its first byte.
+// What a lossy conversion needs to know of its source encoding: how long a
+// sequence that cannot be converted is, from its first byte, and which first
+// bytes begin no sequence at all (those are replaced without asking iconv, so
+// text of nothing but such bytes costs little).
+struct SourceBytes {
+  int (*length)(unsigned char lead);
+  bool (*never_first)(unsigned char lead);
+};
+
+// Converts `in`, putting `replacement` for each sequence that cannot be converted.
 std::string Lossy(Converter& converter, std::string_view in, std::string_view replacement,
-                  int (*skip)(unsigned char)) {
+                  SourceBytes source) {
   std::string out;
   if (!converter.ok()) return out;
   out.reserve(in.size());
+  converter.Reset();
   while (!in.empty()) {
-    in.remove_prefix(converter.Convert(in, out));
-    if (in.empty()) break;
+    const auto lead = static_cast<unsigned char>(in[0]);
+    if (!source.never_first(lead)) {
+      in.remove_prefix(converter.ConvertSome(in, out));
+      if (in.empty()) break;
+    }
     out += replacement;
-    in.remove_prefix(std::min<std::size_t>(skip(static_cast<unsigned char>(in[0])), in.size()));
+    in.remove_prefix(std::min<std::size_t>(
+        static_cast<std::size_t>(source.length(static_cast<unsigned char>(in[0]))), in.size()));
   }
+  converter.Flush(out);
   return out;
 }
 
@@ -123,12 +144,19 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-  return Lossy(FromCp932(), cp932, "\xEF\xBF\xBD",
-               [](unsigned char lead) { return Cp932CharLength(lead); });
+  // The code page leaves 0x80, 0xA0 and 0xFD-0xFF undefined.
+  constexpr SourceBytes kCp932{
+      [](unsigned char lead) { return Cp932CharLength(lead); },
+      [](unsigned char lead) { return lead == 0x80 || lead == 0xA0 || lead >= 0xFD; }};
+  return Lossy(FromCp932(), cp932, "\xEF\xBF\xBD", kCp932);
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-  return Lossy(ToCp932(), utf8, "?", Utf8SequenceLength);
+  // Continuation bytes and bytes UTF-8 never uses.
+  constexpr SourceBytes kUtf8{Utf8SequenceLength, [](unsigned char lead) {
+                                return (lead >= 0x80 && lead <= 0xBF) || lead >= 0xF8;
+                              }};
+  return Lossy(ToCp932(), utf8, "?", kUtf8);
 }
 
 std::filesystem::path PathFromCp932(std::string_view cp932) {
