@@ -3,6 +3,7 @@
 // the time to the first frame. Times are processor times (the manual time of
 // the benchmark is that of the large file).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <cstdio>
@@ -60,6 +61,10 @@ double ProcessCpuSeconds() {
 
 // From creating the engine to the first frame, in processor seconds.
 double StartUp(const std::filesystem::path& settings_file) {
+  // Memory the last start-up freed goes back to the system first, so each
+  // start-up finds the memory a fresh program finds: otherwise whichever run
+  // leaves more freed memory behind makes the next one look cheaper.
+  ::malloc_trim(0);
   const double start = ProcessCpuSeconds();
   vrd::platform::HeadlessPlatform platform;
   vrd::platform::SettingsStore settings(settings_file);

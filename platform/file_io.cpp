@@ -73,7 +73,10 @@ mode_t ModeForReplacement(const std::filesystem::path& path, NewFileAccess acces
 // The temporary files of a replacement are named by this prefix and six
 // characters mkostemp chooses.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp-";
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
 }
 constexpr std::size_t kTemporarySuffixLength = 6;
 
@@ -155,8 +158,11 @@ std::string FileStatus::Message() const {
   return std::string(what) + ": " + std::strerror(error);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                       FileStatus* status) {
+namespace {
+
+// The whole file into a container of bytes, read straight into it.
+template <typename Bytes>
+std::optional<Bytes> ReadWhole(const std::filesystem::path& path, FileStatus* status) {
   FileStatus ignored;
   FileStatus& result = status != nullptr ? *status : ignored;
   result = {};
@@ -165,19 +171,25 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     result = Failed(FileStep::Open);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reader->Size()));
+  Bytes bytes(static_cast<std::size_t>(reader->Size()), 0);
   errno = 0;
-  if (reader->ReadAt(0, bytes) != bytes.size()) {
+  if (reader->ReadAt(0, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()}) !=
+      bytes.size()) {
     result = Failed(FileStep::Read);
     return std::nullopt;
   }
   return bytes;
 }
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-  auto bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       FileStatus* status) {
+  return ReadWhole<std::vector<std::uint8_t>>(path, status);
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FileStatus* status) {
+  return ReadWhole<std::string>(path, status);
 }
 
 std::optional<FileReader> FileReader::Open(const std::filesystem::path& path) {

@@ -31,7 +31,8 @@ struct [[nodiscard]] FileStatus {
 // read). `status`, when given, says why.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        FileStatus* status = nullptr);
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
+                                        FileStatus* status = nullptr);
 
 // An open file read at given offsets; closed when it goes. Reads do not move a
 // shared position, so the offsets callers keep are all the state there is.

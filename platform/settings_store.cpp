@@ -210,8 +210,15 @@ void SettingsDocument::Index() {
   lines_.clear();
   groups_.clear();
   group_index_.clear();
-  entries_.clear();
   const std::string_view text = text_;
+  // Every value has its own line and its own '=': the fewer of the two bounds
+  // the number of values, so the table is sized before the one pass.
+  const auto values_at_most = static_cast<std::size_t>(std::min(
+      std::count(text.begin(), text.end(), '='), std::count(text.begin(), text.end(), '\n') + 1));
+  std::size_t slots = 16;
+  while (slots < values_at_most + values_at_most / 2) slots *= 2;
+  table_.assign(slots, Entry{0, kNoLine});
+  lines_.reserve(values_at_most);
   int group = -1;
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -263,21 +270,14 @@ void SettingsDocument::Index() {
     line.value_begin = static_cast<std::uint32_t>(value_begin);
     line.value_end = static_cast<std::uint32_t>(std::max(value_begin, last));
     groups_[static_cast<std::size_t>(group)].last_value = static_cast<std::int64_t>(lines_.size());
-    entries_.push_back(Entry{NameHash(group, text.substr(first, name_end - first)),
-                             static_cast<std::uint32_t>(lines_.size())});
+    const std::uint64_t hash = NameHash(group, text.substr(first, name_end - first));
+    std::size_t at = hash & (slots - 1);
+    while (table_[at].line != kNoLine) at = (at + 1) & (slots - 1);
+    table_[at] =
+        Entry{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(lines_.size())};
     lines_.push_back(line);
     begin = next;
   }
-  // An open-addressed table, at most half full, of every value by hash.
-  std::size_t slots = 16;
-  while (slots < 2 * entries_.size()) slots *= 2;
-  table_.assign(slots, Entry{0, kNoLine});
-  for (const Entry& entry : entries_) {
-    std::size_t at = entry.hash & (slots - 1);
-    while (table_[at].line != kNoLine) at = (at + 1) & (slots - 1);
-    table_[at] = entry;
-  }
-  entries_.clear();
 }
 
 std::string_view SettingsDocument::NameOf(const Line& line) const {
@@ -310,7 +310,10 @@ std::int64_t SettingsDocument::FindValue(int group, std::string_view name) const
   const std::size_t mask = table_.size() - 1;
   for (std::size_t at = hash & mask; table_[at].line != kNoLine; at = (at + 1) & mask) {
     const Entry& entry = table_[at];
-    if (entry.hash != hash || static_cast<std::int64_t>(entry.line) < found) continue;
+    if (entry.check != static_cast<std::uint32_t>(hash >> 32) ||
+        static_cast<std::int64_t>(entry.line) < found) {
+      continue;
+    }
     const Line& line = lines_[entry.line];
     if (line.group == group && EqualsNoCase(NameOf(line), name)) found = entry.line;
   }
@@ -500,14 +503,14 @@ SettingsStore::Loaded SettingsStore::Load(const std::filesystem::path& file) {
     return loaded;
   }
   FileStatus status;
-  auto bytes = ReadWholeFile(file, &status);
-  if (!bytes) {
+  auto text = ReadTextFile(file, &status);
+  if (!text) {
     if (status.error == ENOENT) return Loaded{};  // removed meanwhile: missing after all
     loaded.problem = SettingsProblem::Unreadable;
     loaded.reason = std::strerror(status.error);
     return loaded;
   }
-  loaded.document = SettingsDocument(std::string(bytes->begin(), bytes->end()));
+  loaded.document = SettingsDocument(std::move(*text));
   // Permission bits without any write bit make the file read-only even for a
   // user (root) whom they do not hold back: the player meant it.
   constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;

@@ -71,7 +71,7 @@ class SettingsDocument {
     std::int64_t last_value = -1;   // index into lines_, -1: none
   };
   struct Entry {
-    std::uint64_t hash;  // of the group and the name
+    std::uint32_t check;  // the high half of the hash of the group and the name
     std::uint32_t line;
   };
   struct Edit {
@@ -96,8 +96,7 @@ class SettingsDocument {
   std::vector<Group> groups_;
   std::unordered_map<std::string, int> group_index_;  // upper-cased key to groups_
   static constexpr std::uint32_t kNoLine = UINT32_MAX;
-  std::vector<Entry> entries_;  // while indexing
-  std::vector<Entry> table_;    // open addressing by hash; kNoLine: an empty slot
+  std::vector<Entry> table_;  // open addressing by hash; kNoLine: an empty slot
 };
 
 // What kept the settings file from being used as it should.
