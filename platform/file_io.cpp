@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/param.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,11 +70,36 @@ mode_t ModeForReplacement(const std::filesystem::path& path, NewFileAccess acces
   return kSharedFileMode & ~mask;
 }
 
+// The temporary files of a replacement are named by this prefix and six
+// characters mkostemp chooses.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
+}
+constexpr std::size_t kTemporarySuffixLength = 6;
+
+// The file that `path` names once symbolic links at its end are followed: a
+// replacement goes there, so that a link keeps pointing where it did. A chain
+// of links longer than the system follows (a loop) is left as it is.
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop < MAXSYMLINKS; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(current, error)) return current;
+    const std::filesystem::path link = std::filesystem::read_symlink(current, error);
+    if (error) return current;
+    current = link.is_absolute() ? link : current.parent_path() / link;
+  }
+  return path;
+}
+
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::filesystem::path& target)
-      : path_((target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string()),
+      : path_((target.parent_path() / (TemporaryPrefix(target) + "XXXXXX")).string()),
         fd_(::mkostemp(path_.data(), O_CLOEXEC)) {}
   ~TemporaryFile() {
     fd_.Close();
@@ -132,8 +158,11 @@ std::string FileStatus::Message() const {
   return std::string(what) + ": " + std::strerror(error);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                       FileStatus* status) {
+namespace {
+
+// The whole file into a container of bytes, read straight into it.
+template <typename Bytes>
+std::optional<Bytes> ReadWhole(const std::filesystem::path& path, FileStatus* status) {
   FileStatus ignored;
   FileStatus& result = status != nullptr ? *status : ignored;
   result = {};
@@ -142,19 +171,25 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     result = Failed(FileStep::Open);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(reader->Size()));
+  Bytes bytes(static_cast<std::size_t>(reader->Size()), 0);
   errno = 0;
-  if (reader->ReadAt(0, bytes) != bytes.size()) {
+  if (reader->ReadAt(0, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()}) !=
+      bytes.size()) {
     result = Failed(FileStep::Read);
     return std::nullopt;
   }
   return bytes;
 }
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-  auto bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       FileStatus* status) {
+  return ReadWhole<std::vector<std::uint8_t>>(path, status);
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, FileStatus* status) {
+  return ReadWhole<std::string>(path, status);
 }
 
 std::optional<FileReader> FileReader::Open(const std::filesystem::path& path) {
@@ -249,8 +284,9 @@ FileStatus FileWriter::Close() {
   return status_;
 }
 
-FileStatus ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                       NewFileAccess access) {
+FileStatus ReplaceFile(const std::filesystem::path& link_or_file,
+                       std::span<const std::uint8_t> bytes, NewFileAccess access) {
+  const std::filesystem::path path = FollowLinks(link_or_file);
   TemporaryFile temporary(path);
   if (!temporary.created()) return Failed(FileStep::CreateTemporary);
   if (!WriteAll(temporary.fd(), bytes)) return Failed(FileStep::Write);
@@ -270,6 +306,22 @@ FileStatus ReplaceFile(const std::filesystem::path& path, std::span<const std::u
 FileStatus ReplaceFile(const std::filesystem::path& path, std::string_view text,
                        NewFileAccess access) {
   return ReplaceFile(path, AsBytes(text), access);
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& link_or_file) {
+  const std::filesystem::path path = FollowLinks(link_or_file);
+  const std::string prefix = TemporaryPrefix(path);
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code error;
+  std::error_code removal;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + kTemporarySuffixLength && name.starts_with(prefix) &&
+        it->is_regular_file(removal)) {
+      std::filesystem::remove(it->path(), removal);
+    }
+  }
 }
 
 bool IsRegularFile(const std::filesystem::path& path) {

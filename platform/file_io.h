@@ -31,7 +31,8 @@ struct [[nodiscard]] FileStatus {
 // read). `status`, when given, says why.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        FileStatus* status = nullptr);
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
+                                        FileStatus* status = nullptr);
 
 // An open file read at given offsets; closed when it goes. Reads do not move a
 // shared position, so the offsets callers keep are all the state there is.
@@ -100,10 +101,17 @@ enum class NewFileAccess { Shared, OwnerOnly };
 // synced so the rename lasts too. On failure before the rename the old file is
 // untouched and the temporary file is gone; a failure of the final folder sync
 // (SyncFolder) means the new contents are in place but may not survive a crash.
+// When `path` is a symbolic link, the file it points to is replaced (in that
+// file's folder) and the link stays as it was.
 FileStatus ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        NewFileAccess access = NewFileAccess::Shared);
 FileStatus ReplaceFile(const std::filesystem::path& path, std::string_view text,
                        NewFileAccess access = NewFileAccess::Shared);
+
+// Removes the temporary files that replacements of `path` left behind when
+// their process was killed before the rename. Only for a caller that knows no
+// replacement of the file is under way, such as one holding a lock on it.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 bool IsRegularFile(const std::filesystem::path& path);
 bool IsFolder(const std::filesystem::path& path);

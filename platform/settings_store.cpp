@@ -2,39 +2,61 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_io.h"
+#include "platform/problem_log.h"
 #include "platform/text_codec.h"
-#include "platform/text_lines.h"
 
 namespace vrd::platform {
 namespace {
 
-struct Value {
-  std::string name;
-  std::string data;  // CP932
-};
+// Offsets into the text are kept in 32 bits; a settings file is never near
+// this size, and a larger one is not read.
+constexpr std::uint64_t kMaxSettingsFileBytes = 64ull * 1024 * 1024;
 
-struct Section {
-  std::string key;
-  std::vector<Value> values;
-};
+// The first line of a file the store creates, for a player who opens it.
+constexpr std::string_view kNewFileComment =
+    "; vrd settings: one [key] per group, name=value per line (UTF-8).\n";
 
-using Document = std::vector<Section>;
+unsigned char UpperAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCopy(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(UpperAscii(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// FNV-1a over the upper-cased name, started from the group's number.
+std::uint64_t NameHash(int group, std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(group);
+  for (const char c : name) {
+    hash ^= UpperAscii(static_cast<unsigned char>(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i];
-    unsigned char y = b[i];
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
+    if (UpperAscii(static_cast<unsigned char>(a[i])) !=
+        UpperAscii(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
   }
   return true;
 }
@@ -55,7 +77,7 @@ int HexDigit(char c) {
 
 // Text in the file is UTF-8; a quoted value may also carry \xHH escapes for
 // CP932 bytes that have no Unicode form, which pass through unchanged.
-std::string DecodeValue(std::string_view raw) {
+std::string DecodeValueText(std::string_view raw) {
   raw = Trim(raw);
   if (raw.size() < 2 || raw.front() != '"' || raw.back() != '"') {
     return Utf8ToCp932Lossy(raw);
@@ -110,7 +132,7 @@ void AppendByteEscape(std::string& out, unsigned char byte) {
 
 // Plain text when the value reads back unchanged that way; otherwise a quoted
 // form with escapes.
-std::string EncodeValue(std::string_view cp932) {
+std::string EncodeValueText(std::string_view cp932) {
   std::string plain;
   std::string quoted;
   bool needs_quotes =
@@ -132,70 +154,17 @@ std::string EncodeValue(std::string_view cp932) {
       plain += static_cast<char>(lead);
       quoted += '\\';
       quoted += static_cast<char>(lead);
-    } else if (auto utf8 = Cp932ToUtf8(ch)) {
+    } else if (auto utf8 = Cp932ToUtf8(ch); utf8 && Utf8ToCp932(*utf8) == ch) {
       plain += *utf8;
       quoted += *utf8;
     } else {
+      // No Unicode form, or one shared with another CP932 character (the code
+      // page holds some characters twice): only the bytes read back the same.
       needs_quotes = true;
       for (unsigned char b : ch) AppendByteEscape(quoted, b);
     }
   }
   return needs_quotes ? "\"" + quoted + "\"" : plain;
-}
-
-Document Parse(const std::string& text) {
-  Document doc;
-  Section* current = nullptr;
-  for (const std::string_view line : SplitLines(text)) {
-    std::string_view view = Trim(line);
-    if (view.empty() || view.front() == ';' || view.front() == '#') continue;
-    if (view.front() == '[' && view.back() == ']') {
-      const std::string key(view.substr(1, view.size() - 2));
-      current = nullptr;
-      for (auto& section : doc) {
-        if (EqualsNoCase(section.key, key)) current = &section;
-      }
-      if (current == nullptr) {
-        doc.push_back(Section{key, {}});
-        current = &doc.back();
-      }
-      continue;
-    }
-    const auto equals = view.find('=');
-    if (current == nullptr || equals == std::string_view::npos) continue;
-    const std::string name(Trim(view.substr(0, equals)));
-    if (name.empty()) continue;
-    std::string data = DecodeValue(view.substr(equals + 1));
-    Value* existing = nullptr;
-    for (auto& value : current->values) {
-      if (EqualsNoCase(value.name, name)) {
-        existing = &value;
-        break;
-      }
-    }
-    if (existing != nullptr) {
-      existing->data = std::move(data);
-    } else {
-      current->values.push_back(Value{name, std::move(data)});
-    }
-  }
-  return doc;
-}
-
-std::string Serialise(const Document& doc) {
-  std::string out = "; vrd settings: one [key] per group, name=value per line (UTF-8).\n";
-  for (const auto& section : doc) {
-    out += "\n[" + section.key + "]\n";
-    for (const auto& value : section.values) {
-      out += value.name + "=" + EncodeValue(value.data) + "\n";
-    }
-  }
-  return out;
-}
-
-Document Load(const std::filesystem::path& path) {
-  auto text = ReadTextFile(path);
-  return text ? Parse(*text) : Document{};
 }
 
 // Holds an exclusive advisory lock on "<file>.lock" for a read-modify-write.
@@ -220,36 +189,244 @@ class FileLock {
   int fd_ = -1;
 };
 
-template <typename Change>
-bool Modify(const std::filesystem::path& path, Change&& change) {
-  if (!path.parent_path().empty() && !CreateFolders(path.parent_path())) return false;
-  FileLock lock(path);
-  if (!lock.ok()) return false;
-  Document doc = Load(path);
-  if (!change(doc)) return true;  // nothing to change
-  // The settings are the player's own: a new file is readable by its owner only.
-  return ReplaceFile(path, Serialise(doc), NewFileAccess::OwnerOnly).ok();
+}  // namespace
+
+std::string DecodeSettingValue(std::string_view text) {
+  return DecodeValueText(text);
 }
 
-Section& FindOrAddSection(Document& doc, std::string_view key) {
-  for (auto& section : doc) {
-    if (EqualsNoCase(section.key, key)) return section;
+std::string EncodeSettingValue(std::string_view cp932) {
+  return EncodeValueText(cp932);
+}
+
+SettingsDocument::SettingsDocument(std::string text) : text_(std::move(text)) {
+  Index();
+}
+
+// One pass over the text: a group's header is "[key]", a value "name=value"
+// inside a group; blank lines, comments (";" or "#") and anything else are
+// left to the text alone.
+void SettingsDocument::Index() {
+  lines_.clear();
+  groups_.clear();
+  group_index_.clear();
+  const std::string_view text = text_;
+  // Every value has its own line and its own '=': the fewer of the two bounds
+  // the number of values, so the table is sized before the one pass.
+  const auto values_at_most = static_cast<std::size_t>(std::min(
+      std::count(text.begin(), text.end(), '='), std::count(text.begin(), text.end(), '\n') + 1));
+  std::size_t slots = 16;
+  while (slots < values_at_most + values_at_most / 2) slots *= 2;
+  table_.assign(slots, Entry{0, kNoLine});
+  lines_.reserve(values_at_most);
+  int group = -1;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t first = begin;
+    std::size_t last = end;  // past the last byte that is not blank
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && (IsBlank(text[last - 1]) || text[last - 1] == '\r')) --last;
+    Line line;
+    line.begin = static_cast<std::uint32_t>(begin);
+    line.end = static_cast<std::uint32_t>(end);
+    const std::size_t next = end < text.size() ? end + 1 : end;
+    if (first == last || text[first] == ';' || text[first] == '#') {
+      begin = next;
+      continue;
+    }
+    if (text[first] == '[' && text[last - 1] == ']') {
+      const auto [found, added] = group_index_.try_emplace(
+          UpperCopy(text.substr(first + 1, last - first - 2)), static_cast<int>(groups_.size()));
+      if (added) groups_.push_back(Group{});
+      group = found->second;
+      line.header = true;
+      line.group = group;
+      line.name_begin = static_cast<std::uint32_t>(first + 1);
+      line.name_end = static_cast<std::uint32_t>(last - 1);
+      groups_[static_cast<std::size_t>(group)].last_header =
+          static_cast<std::uint32_t>(lines_.size());
+      lines_.push_back(line);
+      begin = next;
+      continue;
+    }
+    const std::size_t equals = text.substr(0, last).find('=', first);
+    if (group < 0 || equals == std::string_view::npos) {
+      begin = next;
+      continue;
+    }
+    std::size_t name_end = equals;
+    while (name_end > first && IsBlank(text[name_end - 1])) --name_end;
+    if (name_end == first) {
+      begin = next;
+      continue;
+    }
+    std::size_t value_begin = equals + 1;
+    while (value_begin < last && IsBlank(text[value_begin])) ++value_begin;
+    line.group = group;
+    line.name_begin = static_cast<std::uint32_t>(first);
+    line.name_end = static_cast<std::uint32_t>(name_end);
+    line.value_begin = static_cast<std::uint32_t>(value_begin);
+    line.value_end = static_cast<std::uint32_t>(std::max(value_begin, last));
+    groups_[static_cast<std::size_t>(group)].last_value = static_cast<std::int64_t>(lines_.size());
+    const std::uint64_t hash = NameHash(group, text.substr(first, name_end - first));
+    std::size_t at = hash & (slots - 1);
+    while (table_[at].line != kNoLine) at = (at + 1) & (slots - 1);
+    table_[at] =
+        Entry{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(lines_.size())};
+    lines_.push_back(line);
+    begin = next;
   }
-  doc.push_back(Section{std::string(key), {}});
-  return doc.back();
 }
 
-void SetValue(Section& section, std::string_view name, std::string_view data) {
-  for (auto& value : section.values) {
-    if (EqualsNoCase(value.name, name)) {
-      value.data = std::string(data);
-      return;
+std::string_view SettingsDocument::NameOf(const Line& line) const {
+  return std::string_view(text_).substr(line.name_begin, line.name_end - line.name_begin);
+}
+
+std::string_view SettingsDocument::ValueOf(const Line& line) const {
+  return std::string_view(text_).substr(line.value_begin, line.value_end - line.value_begin);
+}
+
+std::string_view SettingsDocument::BreakOf(const Line& line) const {
+  if (line.end >= text_.size()) return "";
+  return line.end > line.begin && text_[line.end - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::size_t SettingsDocument::NextLine(const Line& line) const {
+  return line.end < text_.size() ? line.end + 1 : line.end;
+}
+
+int SettingsDocument::FindGroup(std::string_view key) const {
+  const auto found = group_index_.find(UpperCopy(key));
+  return found == group_index_.end() ? -1 : found->second;
+}
+
+std::int64_t SettingsDocument::FindValue(int group, std::string_view name) const {
+  if (group < 0 || table_.empty()) return -1;
+  const std::uint64_t hash = NameHash(group, name);
+  // Of a name given twice the later one counts.
+  std::int64_t found = -1;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = hash & mask; table_[at].line != kNoLine; at = (at + 1) & mask) {
+    const Entry& entry = table_[at];
+    if (entry.check != static_cast<std::uint32_t>(hash >> 32) ||
+        static_cast<std::int64_t>(entry.line) < found) {
+      continue;
+    }
+    const Line& line = lines_[entry.line];
+    if (line.group == group && EqualsNoCase(NameOf(line), name)) found = entry.line;
+  }
+  return found;
+}
+
+std::optional<std::string> SettingsDocument::Read(std::string_view key,
+                                                  std::string_view name) const {
+  const std::int64_t line = FindValue(FindGroup(key), name);
+  if (line < 0) return std::nullopt;
+  return DecodeValueText(ValueOf(lines_[static_cast<std::size_t>(line)]));
+}
+
+bool SettingsDocument::HasKey(std::string_view key) const {
+  return FindGroup(key) >= 0;
+}
+
+bool SettingsDocument::Apply(std::vector<Edit> edits) {
+  if (edits.empty()) return false;
+  std::stable_sort(edits.begin(), edits.end(),
+                   [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  std::string out;
+  std::size_t copied = 0;
+  for (const Edit& edit : edits) {
+    out.append(text_, copied, edit.begin - copied);
+    out += edit.text;
+    copied = edit.end;
+  }
+  out.append(text_, copied);
+  text_ = std::move(out);
+  Index();
+  return true;
+}
+
+bool SettingsDocument::Write(std::string_view key, const SettingValues& values) {
+  // A name given twice takes its later value, in the place of its first.
+  SettingValues wanted;
+  for (const auto& given : values) {
+    auto same = std::find_if(wanted.begin(), wanted.end(),
+                             [&](const auto& w) { return EqualsNoCase(w.first, given.first); });
+    if (same != wanted.end()) {
+      same->second = given.second;
+    } else {
+      wanted.push_back(given);
     }
   }
-  section.values.push_back(Value{std::string(name), std::string(data)});
+  const int group = FindGroup(key);
+  std::vector<Edit> edits;
+  std::vector<std::string> added;
+  for (const auto& [name, value] : wanted) {
+    const std::int64_t found = FindValue(group, name);
+    if (found < 0) {
+      added.push_back(name + "=" + EncodeValueText(value));
+      continue;
+    }
+    const Line& line = lines_[static_cast<std::size_t>(found)];
+    if (DecodeValueText(ValueOf(line)) != value) {
+      edits.push_back(Edit{line.value_begin, line.value_end, EncodeValueText(value)});
+    }
+  }
+  if (!added.empty() && group >= 0) {
+    // After the group's last value, or its header, with that line's kind of break.
+    const Group& g = groups_[static_cast<std::size_t>(group)];
+    const Line& after =
+        lines_[g.last_value >= 0 ? static_cast<std::size_t>(g.last_value) : g.last_header];
+    const std::string_view own_break = BreakOf(after);
+    const std::string_view line_break = own_break.empty() ? "\n" : own_break;
+    std::string text(own_break.empty() ? line_break : "");
+    for (const std::string& line : added) {
+      text += line;
+      text += line_break;
+    }
+    edits.push_back(Edit{NextLine(after), NextLine(after), std::move(text)});
+  } else if (!added.empty()) {
+    std::string text;
+    if (text_.empty()) {
+      text = kNewFileComment;
+    } else if (text_.back() != '\n') {
+      text = "\n";
+    }
+    text += "\n[" + std::string(key) + "]\n";
+    for (const std::string& line : added) text += line + "\n";
+    edits.push_back(Edit{text_.size(), text_.size(), std::move(text)});
+  }
+  return Apply(std::move(edits));
 }
 
-}  // namespace
+bool SettingsDocument::DeleteValue(std::string_view key, std::string_view name) {
+  const int group = FindGroup(key);
+  std::vector<Edit> edits;
+  // Every line of the name goes, or an earlier one would come back.
+  for (const Line& line : lines_) {
+    if (!line.header && line.group == group && EqualsNoCase(NameOf(line), name)) {
+      edits.push_back(Edit{line.begin, NextLine(line), {}});
+    }
+  }
+  return Apply(std::move(edits));
+}
+
+bool SettingsDocument::DeleteKey(std::string_view key) {
+  const int group = FindGroup(key);
+  if (group < 0) return false;
+  std::vector<Edit> edits;
+  // Each header of the group with everything up to the next header.
+  std::int64_t open = -1;  // where the group's block being passed began
+  for (const Line& line : lines_) {
+    if (!line.header) continue;
+    if (open >= 0) edits.push_back(Edit{static_cast<std::size_t>(open), line.begin, {}});
+    open = line.group == group ? static_cast<std::int64_t>(line.begin) : -1;
+  }
+  if (open >= 0) edits.push_back(Edit{static_cast<std::size_t>(open), text_.size(), {}});
+  return Apply(std::move(edits));
+}
 
 std::optional<int> ParseSettingInteger(std::string_view text) {
   text = Trim(text);
@@ -283,15 +460,145 @@ std::filesystem::path SettingsStore::DefaultPath() {
   return base / "vrd" / "settings.ini";
 }
 
-std::optional<std::string> SettingsStore::Read(std::string_view key, std::string_view name) const {
-  const Document doc = Load(file_);
-  for (const auto& section : doc) {
-    if (!EqualsNoCase(section.key, key)) continue;
-    for (const auto& value : section.values) {
-      if (EqualsNoCase(value.name, name)) return value.data;
+struct SettingsStore::Loaded {
+  SettingsDocument document;
+  FileIdentity identity;
+  SettingsProblem problem = SettingsProblem::None;
+  std::string reason;  // why, when there is a problem
+};
+
+SettingsStore::FileIdentity SettingsStore::Identify(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return FileIdentity{false, errno};
+  return FileIdentity{true,
+                      0,
+                      static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_size),
+                      info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+                      info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
+}
+
+// Only a file that does not exist is missing; every other failure keeps the
+// file from being written.
+SettingsStore::Loaded SettingsStore::Load(const std::filesystem::path& file) {
+  Loaded loaded;
+  loaded.identity = Identify(file);
+  if (!loaded.identity.exists) {
+    if (loaded.identity.error != ENOENT) {
+      loaded.problem = SettingsProblem::Unreadable;
+      loaded.reason = std::strerror(loaded.identity.error);
     }
+    return loaded;
   }
-  return std::nullopt;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    loaded.problem = SettingsProblem::NotAFile;
+    loaded.reason = S_ISDIR(info.st_mode) ? "a folder is in its place" : "it is not a file";
+    return loaded;
+  }
+  if (static_cast<std::uint64_t>(loaded.identity.size) > kMaxSettingsFileBytes) {
+    loaded.problem = SettingsProblem::Unreadable;
+    loaded.reason = "it is larger than any settings file";
+    return loaded;
+  }
+  FileStatus status;
+  auto text = ReadTextFile(file, &status);
+  if (!text) {
+    if (status.error == ENOENT) return Loaded{};  // removed meanwhile: missing after all
+    loaded.problem = SettingsProblem::Unreadable;
+    loaded.reason = std::strerror(status.error);
+    return loaded;
+  }
+  loaded.document = SettingsDocument(std::move(*text));
+  // Permission bits without any write bit make the file read-only even for a
+  // user (root) whom they do not hold back: the player meant it.
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  if (::access(file.c_str(), W_OK) != 0 || (info.st_mode & kAnyWrite) == 0) {
+    loaded.problem = SettingsProblem::ReadOnly;
+  }
+  return loaded;
+}
+
+void SettingsStore::Tell(SettingsProblem problem, const std::string& reason) const {
+  const std::string path = file_.string();
+  std::string message;
+  const char* key = "";
+  switch (problem) {
+    case SettingsProblem::None:
+      return;
+    case SettingsProblem::Unreadable:
+    case SettingsProblem::NotAFile:
+      key = "settings:unreadable";
+      message = "the settings file " + path + " cannot be read (" + reason +
+                "): running on the default settings, which will not be saved";
+      break;
+    case SettingsProblem::ReadOnly:
+      key = "settings:read-only";
+      message = "the settings file " + path + " is read-only: changed settings will not be saved";
+      break;
+    case SettingsProblem::NotSaved:
+      key = "settings:not-saved";
+      message = "the settings cannot be saved to " + path + " (" + reason + ")";
+      break;
+  }
+  if (ReportProblemOnce(key, message) && listener_) listener_(problem, message);
+}
+
+void SettingsStore::Adopt(Loaded loaded) const {
+  document_ = std::move(loaded.document);
+  identity_ = loaded.identity;
+  read_ = true;
+  read_problem_ = loaded.problem;
+  Tell(loaded.problem, loaded.reason);
+}
+
+void SettingsStore::Refresh() const {
+  if (read_ && Identify(file_) == identity_) return;
+  Adopt(Load(file_));
+}
+
+bool SettingsStore::CanWrite() const {
+  Refresh();
+  return read_problem_ == SettingsProblem::None;
+}
+
+// Reads the file afresh under the lock (another program may have written it
+// since), changes it and replaces it; nothing is written unless the change
+// changes something.
+template <typename Change>
+bool SettingsStore::Modify(Change&& change) {
+  const std::filesystem::path folder = file_.parent_path();
+  if (!folder.empty() && !CreateFolders(folder)) {
+    Tell(SettingsProblem::NotSaved,
+         std::string("cannot create the folder: ") + std::strerror(errno));
+    return false;
+  }
+  const FileLock lock(file_);
+  if (!lock.ok()) {
+    Tell(SettingsProblem::NotSaved, std::string("cannot lock: ") + std::strerror(errno));
+    return false;
+  }
+  Adopt(Load(file_));
+  if (read_problem_ != SettingsProblem::None) return false;
+  if (!change(document_)) return true;
+  // Temporary files of writes that were killed are left from before this lock.
+  RemoveStaleTemporaryFiles(file_);
+  // The settings are the player's own: a new file is readable by its owner only.
+  const FileStatus status = ReplaceFile(file_, document_.text(), NewFileAccess::OwnerOnly);
+  // A failed sync of the folder still leaves the new contents in place.
+  if (!status.ok() && status.failed != FileStep::SyncFolder) {
+    read_ = false;  // the next read takes what the file holds
+    Tell(SettingsProblem::NotSaved, status.Message());
+    return false;
+  }
+  identity_ = Identify(file_);
+  return true;
+}
+
+std::optional<std::string> SettingsStore::Read(std::string_view key, std::string_view name) const {
+  Refresh();
+  return document_.Read(key, name);
 }
 
 std::string SettingsStore::ReadString(std::string_view key, std::string_view name,
@@ -307,50 +614,32 @@ int SettingsStore::ReadInteger(std::string_view key, std::string_view name, int 
 }
 
 bool SettingsStore::Write(std::string_view key, std::string_view name, std::string_view value) {
-  return Modify(file_, [&](Document& doc) {
-    SetValue(FindOrAddSection(doc, key), name, value);
-    return true;
-  });
+  return WriteMany(key, {{std::string(name), std::string(value)}});
 }
 
 bool SettingsStore::WriteInteger(std::string_view key, std::string_view name, int value) {
   return Write(key, name, std::to_string(value));
 }
 
-bool SettingsStore::WriteMany(std::string_view key,
-                              const std::vector<std::pair<std::string, std::string>>& values) {
-  return Modify(file_, [&](Document& doc) {
-    Section& section = FindOrAddSection(doc, key);
-    for (const auto& [name, data] : values) SetValue(section, name, data);
-    return true;
+bool SettingsStore::WriteMany(std::string_view key, const SettingValues& values) {
+  if (!CanWrite()) return false;
+  const bool held = std::all_of(values.begin(), values.end(), [&](const auto& value) {
+    return document_.Read(key, value.first) == value.second;
   });
+  if (held) return true;
+  return Modify([&](SettingsDocument& document) { return document.Write(key, values); });
 }
 
 bool SettingsStore::DeleteValue(std::string_view key, std::string_view name) {
-  return Modify(file_, [&](Document& doc) {
-    for (auto& section : doc) {
-      if (!EqualsNoCase(section.key, key)) continue;
-      for (auto it = section.values.begin(); it != section.values.end(); ++it) {
-        if (EqualsNoCase(it->name, name)) {
-          section.values.erase(it);
-          return true;
-        }
-      }
-    }
-    return false;
-  });
+  if (!CanWrite()) return false;
+  if (!document_.Read(key, name)) return true;
+  return Modify([&](SettingsDocument& document) { return document.DeleteValue(key, name); });
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-  return Modify(file_, [&](Document& doc) {
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (EqualsNoCase(it->key, key)) {
-        doc.erase(it);
-        return true;
-      }
-    }
-    return false;
-  });
+  if (!CanWrite()) return false;
+  if (!document_.HasKey(key)) return true;
+  return Modify([&](SettingsDocument& document) { return document.DeleteKey(key); });
 }
 
 }  // namespace vrd::platform

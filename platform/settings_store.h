@@ -2,16 +2,27 @@
 // key paths such as "Software\QOR\MIRUNE", kept in one human-readable file.
 //
 // The file is UTF-8; values are handed to callers in CP932. Key paths and value
-// names compare without regard to ASCII case. Every write re-reads the file
-// under an advisory lock and replaces it atomically (temporary file, fsync,
-// rename), so two programs writing at once lose nothing and a crash never
-// leaves a torn file.
+// names compare without regard to ASCII case. The file is read once and reads
+// are served from memory (it is read again only when another program replaced
+// it). Every write re-reads the file under an advisory lock, changes only the
+// lines of the values it writes, and replaces the file atomically (temporary
+// file, fsync, rename), so two programs writing at once lose nothing, a crash
+// never leaves a torn file, and whatever else the player keeps in the file
+// (comments, other groups, names the engine does not know) stays as it was.
+//
+// The file is the player's: only a file that does not exist counts as
+// missing. One that cannot be read, is read-only or is not a file at all is
+// never written; the program runs on the defaults (or on what it could read)
+// and says so once, as it does when a write fails.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +30,83 @@ namespace vrd::platform {
 
 inline constexpr std::string_view kGameKey = "Software\\QOR\\MIRUNE";
 inline constexpr std::string_view kLauncherKey = "Software\\Veradune\\SU_LAUNCHER";
+
+using SettingValues = std::vector<std::pair<std::string, std::string>>;
+
+// The text of a settings file and the values it holds. A changed value is
+// written into its own line and a new one after the last value of its group;
+// every other byte of the text stays where it was.
+class SettingsDocument {
+ public:
+  SettingsDocument() = default;
+  // `text` is at most 4 GiB (offsets into it are 32 bits).
+  explicit SettingsDocument(std::string text);
+
+  const std::string& text() const { return text_; }
+
+  // The value (CP932) of `name` in the group `key`; of a name given twice,
+  // the later one.
+  std::optional<std::string> Read(std::string_view key, std::string_view name) const;
+  bool HasKey(std::string_view key) const;
+
+  // Each returns whether the text changed.
+  bool Write(std::string_view key, const SettingValues& values);
+  bool DeleteValue(std::string_view key, std::string_view name);
+  bool DeleteKey(std::string_view key);
+
+ private:
+  // A group's header or a value: offsets into text_.
+  struct Line {
+    std::uint32_t begin = 0;  // first byte
+    std::uint32_t end = 0;    // the '\n' ending it, or the end of the text
+    std::uint32_t name_begin = 0;
+    std::uint32_t name_end = 0;
+    std::uint32_t value_begin = 0;
+    std::uint32_t value_end = 0;
+    std::int32_t group = 0;
+    bool header = false;
+  };
+  struct Group {
+    std::uint32_t last_header = 0;  // index into lines_
+    std::int64_t last_value = -1;   // index into lines_, -1: none
+  };
+  struct Entry {
+    std::uint32_t check;  // the high half of the hash of the group and the name
+    std::uint32_t line;
+  };
+  struct Edit {
+    std::size_t begin;
+    std::size_t end;
+    std::string text;
+  };
+
+  void Index();
+  int FindGroup(std::string_view key) const;
+  // Index into lines_ of the value `name` in `group`, -1 when it has none.
+  std::int64_t FindValue(int group, std::string_view name) const;
+  std::string_view NameOf(const Line& line) const;
+  std::string_view ValueOf(const Line& line) const;
+  // The line break the line ends with: "\r\n", "\n", or none at the end of the text.
+  std::string_view BreakOf(const Line& line) const;
+  std::size_t NextLine(const Line& line) const;
+  bool Apply(std::vector<Edit> edits);
+
+  std::string text_;
+  std::vector<Line> lines_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, int> group_index_;  // upper-cased key to groups_
+  static constexpr std::uint32_t kNoLine = UINT32_MAX;
+  std::vector<Entry> table_;  // open addressing by hash; kNoLine: an empty slot
+};
+
+// What kept the settings file from being used as it should.
+enum class SettingsProblem {
+  None,
+  Unreadable,  // it exists but cannot be read: the defaults are used
+  NotAFile,    // a folder or something else that is not a file is in its place
+  ReadOnly,    // read, but changes cannot be kept
+  NotSaved,    // a write failed (a full disk, no permission for the folder)
+};
 
 class SettingsStore {
  public:
@@ -35,20 +123,61 @@ class SettingsStore {
   // A missing value, or one that is not a decimal 32-bit integer, reads as the fallback.
   int ReadInteger(std::string_view key, std::string_view name, int fallback) const;
 
+  // True when the file holds the values afterwards. Writing what the file
+  // already holds does not touch it.
   bool Write(std::string_view key, std::string_view name, std::string_view value);
   bool WriteInteger(std::string_view key, std::string_view name, int value);
   // Several values in one replacement of the file.
-  bool WriteMany(std::string_view key,
-                 const std::vector<std::pair<std::string, std::string>>& values);
+  bool WriteMany(std::string_view key, const SettingValues& values);
   bool DeleteValue(std::string_view key, std::string_view name);
   bool DeleteKey(std::string_view key);
 
+  // Each kind of problem is told once in the run: on standard error and in the
+  // problem log, and then to the listener (the engine shows it in its window)
+  // with that same text. The listener is called from the read or write that met the problem.
+  using ProblemListener = std::function<void(SettingsProblem, std::string_view message)>;
+  void SetProblemListener(ProblemListener listener) { listener_ = std::move(listener); }
+
  private:
+  // What identifies the file's contents on disk without reading them.
+  struct FileIdentity {
+    bool exists = false;
+    int error = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  struct Loaded;
+
+  static FileIdentity Identify(const std::filesystem::path& file);
+  static Loaded Load(const std::filesystem::path& file);
+  // Reads the file again when it is not the one read last.
+  void Refresh() const;
+  void Adopt(Loaded loaded) const;
+  void Tell(SettingsProblem problem, const std::string& message) const;
+  bool CanWrite() const;
+  template <typename Change>
+  bool Modify(Change&& change);
+
   std::filesystem::path file_;
+  // What was read, served to every read until the file changes on disk.
+  mutable SettingsDocument document_;
+  mutable FileIdentity identity_;
+  mutable bool read_ = false;
+  mutable SettingsProblem read_problem_ = SettingsProblem::None;
+  ProblemListener listener_;
 };
 
 // Parses decimal text the way settings are read: optional blanks, an optional
 // sign, digits, optional trailing blanks; nothing else, and within 32 bits.
 std::optional<int> ParseSettingInteger(std::string_view text);
+
+// One value as the file holds it (UTF-8, in quotes with escapes when plain
+// text would not read back the same) and as callers see it (CP932).
+std::string DecodeSettingValue(std::string_view text);
+std::string EncodeSettingValue(std::string_view cp932);
 
 }  // namespace vrd::platform

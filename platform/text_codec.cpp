@@ -3,8 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <vector>
 
 namespace vrd::platform {
 namespace {
@@ -13,8 +13,12 @@ namespace {
 // NOLINTNEXTLINE(performance-no-int-to-ptr): the value is iconv's, not ours to choose.
 const iconv_t kIconvOpenFailed = reinterpret_cast<iconv_t>(-1);
 
-// One conversion descriptor per call keeps the functions re-entrant; opening
-// one is cheap next to what the engine converts.
+// What iconv returns when it stops at a sequence it cannot convert.
+constexpr std::size_t kIconvFailed = static_cast<std::size_t>(-1);
+
+// One conversion descriptor per direction and thread, opened at the first
+// conversion and kept for the run: opening one costs more than converting a
+// short text, and a descriptor is not safe to share between threads.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -26,36 +30,98 @@ class Converter {
 
   bool ok() const { return cd_ != kIconvOpenFailed; }
 
-  // Converts as much as possible. Returns the number of input bytes consumed;
-  // stops at the first sequence that cannot be converted.
-  std::size_t Convert(std::string_view in, std::string& out) {
+  // Back to the initial state, whatever came before.
+  void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+  // Appends the conversion of as much of `in` as possible to `out` and returns
+  // the number of input bytes consumed: all of them, or up to the first
+  // sequence that cannot be converted. Input and output go through iconv in
+  // pieces of bounded size, so a call costs what it converts and no more
+  // (iconv as the sanitizers watch it checks all the input it is given on
+  // every call); callers that step over a bad sequence and call again stay
+  // linear in their input.
+  std::size_t ConvertSome(std::string_view in, std::string& out) {
     char* in_ptr = const_cast<char*>(in.data());
     std::size_t in_left = in.size();
-    std::vector<char> buffer(in.size() * 4 + 16);
     while (in_left > 0) {
-      char* out_ptr = buffer.data();
-      std::size_t out_left = buffer.size();
-      const std::size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
-      out.append(buffer.data(), buffer.size() - out_left);
-      if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) break;
+      const std::size_t piece = std::min(in_left, kInputPiece);
+      std::size_t piece_left = piece;
+      char* out_ptr = buffer_.data();
+      std::size_t out_left = buffer_.size();
+      const std::size_t rc = iconv(cd_, &in_ptr, &piece_left, &out_ptr, &out_left);
+      in_left -= piece - piece_left;
+      out.append(buffer_.data(), buffer_.size() - out_left);
+      if (rc != kIconvFailed) continue;
+      if (errno == E2BIG) continue;
+      // A sequence cut by the end of the piece is whole in the next one.
+      if (errno == EINVAL && piece_left < piece && piece < in_left + (piece - piece_left)) {
+        continue;
+      }
+      break;
     }
-    // Flush any shift state.
-    char* out_ptr = buffer.data();
-    std::size_t out_left = buffer.size();
-    iconv(cd_, nullptr, nullptr, &out_ptr, &out_left);
-    out.append(buffer.data(), buffer.size() - out_left);
     return in.size() - in_left;
   }
 
+  // Appends what ends a shift state.
+  void Flush(std::string& out) {
+    char* out_ptr = buffer_.data();
+    std::size_t out_left = buffer_.size();
+    iconv(cd_, nullptr, nullptr, &out_ptr, &out_left);
+    out.append(buffer_.data(), buffer_.size() - out_left);
+  }
+
  private:
+  static constexpr std::size_t kInputPiece = 1024;
   iconv_t cd_;
+  std::array<char, 4096> buffer_{};
 };
 
-std::optional<std::string> Strict(const char* to, const char* from, std::string_view in) {
-  Converter converter(to, from);
+Converter& FromCp932() {
+  thread_local Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+Converter& ToCp932() {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
+std::optional<std::string> Strict(Converter& converter, std::string_view in) {
   if (!converter.ok()) return std::nullopt;
   std::string out;
-  if (converter.Convert(in, out) != in.size()) return std::nullopt;
+  converter.Reset();
+  if (converter.ConvertSome(in, out) != in.size()) return std::nullopt;
+  converter.Flush(out);
+  return out;
+}
+
+// What a lossy conversion needs to know of its source encoding: how long a
+// sequence that cannot be converted is, from its first byte, and which first
+// bytes begin no sequence at all (those are replaced without asking iconv, so
+// text of nothing but such bytes costs little).
+struct SourceBytes {
+  int (*length)(unsigned char lead);
+  bool (*never_first)(unsigned char lead);
+};
+
+// Converts `in`, putting `replacement` for each sequence that cannot be converted.
+std::string Lossy(Converter& converter, std::string_view in, std::string_view replacement,
+                  SourceBytes source) {
+  std::string out;
+  if (!converter.ok()) return out;
+  out.reserve(in.size());
+  converter.Reset();
+  while (!in.empty()) {
+    const auto lead = static_cast<unsigned char>(in[0]);
+    if (!source.never_first(lead)) {
+      in.remove_prefix(converter.ConvertSome(in, out));
+      if (in.empty()) break;
+    }
+    out += replacement;
+    in.remove_prefix(std::min<std::size_t>(
+        static_cast<std::size_t>(source.length(static_cast<unsigned char>(in[0]))), in.size()));
+  }
+  converter.Flush(out);
   return out;
 }
 
@@ -70,43 +136,27 @@ int Utf8SequenceLength(unsigned char lead) {
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
-  return Strict("UTF-8", "CP932", cp932);
+  return Strict(FromCp932(), cp932);
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-  return Strict("CP932", "UTF-8", utf8);
+  return Strict(ToCp932(), utf8);
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-  Converter converter("UTF-8", "CP932");
-  std::string out;
-  if (!converter.ok()) return out;
-  while (!cp932.empty()) {
-    const std::size_t used = converter.Convert(cp932, out);
-    cp932.remove_prefix(used);
-    if (cp932.empty()) break;
-    const std::size_t skip =
-        std::min<std::size_t>(Cp932CharLength(static_cast<unsigned char>(cp932[0])), cp932.size());
-    out += "\xEF\xBF\xBD";
-    cp932.remove_prefix(skip);
-  }
-  return out;
+  // The code page leaves 0x80, 0xA0 and 0xFD-0xFF undefined.
+  constexpr SourceBytes kCp932{
+      [](unsigned char lead) { return Cp932CharLength(lead); },
+      [](unsigned char lead) { return lead == 0x80 || lead == 0xA0 || lead >= 0xFD; }};
+  return Lossy(FromCp932(), cp932, "\xEF\xBF\xBD", kCp932);
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-  Converter converter("CP932", "UTF-8");
-  std::string out;
-  if (!converter.ok()) return out;
-  while (!utf8.empty()) {
-    const std::size_t used = converter.Convert(utf8, out);
-    utf8.remove_prefix(used);
-    if (utf8.empty()) break;
-    const std::size_t skip =
-        std::min<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(utf8[0])), utf8.size());
-    out += '?';
-    utf8.remove_prefix(skip);
-  }
-  return out;
+  // Continuation bytes and bytes UTF-8 never uses.
+  constexpr SourceBytes kUtf8{Utf8SequenceLength, [](unsigned char lead) {
+                                return (lead >= 0x80 && lead <= 0xBF) || lead >= 0xF8;
+                              }};
+  return Lossy(ToCp932(), utf8, "?", kUtf8);
 }
 
 std::filesystem::path PathFromCp932(std::string_view cp932) {

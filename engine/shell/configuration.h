@@ -1,11 +1,13 @@
 // Player settings and installation values, read from the settings store with
-// their defaults. One field per stored value.
+// their defaults. One field per stored value. Every number is kept to the range
+// its dialog or its use allows.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "platform/settings_store.h"
 
 namespace vrd::shell {
@@ -59,14 +61,30 @@ inline constexpr std::string_view kDefaultFontNameUtf8 = "ＭＳ 明朝";
 inline constexpr std::string_view kDefaultPlayerNameUtf8 = "ソラト";
 inline constexpr std::string_view kDefaultPlayerName2Utf8 = "ベール";
 
+// What the player reads in the window when the settings cannot be kept; the
+// store's own words (the file and the reason) follow on the next line.
+inline constexpr std::string_view kSettingsUnreadableText =
+    "設定ファイルを読み込めません。標準の設定で起動し、設定は保存しません。";
+inline constexpr std::string_view kSettingsReadOnlyText =
+    "設定ファイルが読み取り専用のため、変更した設定は保存されません。";
+inline constexpr std::string_view kSettingsNotSavedText = "設定を保存できません。";
+inline constexpr std::string_view kSettingsProblemCaption = "Warning";
+
+// From now on each problem the store tells (once a run for each kind) is also
+// shown in a message box. `platform` must outlive the store's use, or the
+// listener be cleared with store.SetProblemListener(nullptr).
+void ShowSettingsProblems(platform::SettingsStore& store, platform::Platform& platform);
+
 // "CDDir" with a trailing separator, and "GameDir" (default: the program
 // folder, given as CP932, with a trailing separator).
 void ReadFolderSettings(const platform::SettingsStore& store, std::string_view program_folder,
                         Configuration& config);
 
 // Every other value read at start-up. `screen_width` and `screen_height` give
-// the default window position (centred).
-void LoadConfiguration(const platform::SettingsStore& store, int screen_width, int screen_height,
+// the default window position (centred) and the range that keeps the window on
+// the screen. A stored number out of its range is clamped, and the clamped
+// number is written back so the file says what the engine uses.
+void LoadConfiguration(platform::SettingsStore& store, int screen_width, int screen_height,
                        Configuration& config);
 
 // One value of the game key, written at once.

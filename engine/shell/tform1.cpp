@@ -22,9 +22,11 @@ TForm1::TForm1(platform::Platform& platform_in, platform::SettingsStore& setting
                std::filesystem::path program_folder_in)
     : platform(platform_in), settings(settings_in), program_folder(std::move(program_folder_in)) {
   platform.SetEventSink(this);
+  shell::ShowSettingsProblems(settings, platform);
 }
 
 TForm1::~TForm1() {
+  settings.SetProblemListener(nullptr);
   if (platform.Sink() == this) platform.SetEventSink(nullptr);
 }
 

@@ -1,13 +1,11 @@
 #include "platform/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "platform/text_lines.h"
 #include "platform/thread.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace vrd::platform {
 namespace {
@@ -43,28 +42,6 @@ class FileIoTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
-};
-
-// Makes writes beyond `bytes` fail with EFBIG (instead of the signal) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
 };
 
 TEST_F(FileIoTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "tests/platform/cpu_time.h"
+
 namespace vrd::platform {
 namespace {
 
@@ -31,6 +36,36 @@ TEST(TextCodecTest, InvalidInputIsRefusedStrictlyAndMarkedWhenLossy) {
   EXPECT_FALSE(Utf8ToCp932("\xF0\x9F\x98\x80").has_value());  // no CP932 form
   EXPECT_EQ(Cp932ToUtf8Lossy("a\x81"), "a\xEF\xBF\xBD");
   EXPECT_EQ(Utf8ToCp932Lossy("x\xF0\x9F\x98\x80y"), "x?y");
+}
+
+// Hostile text (a settings value of nothing but invalid bytes) costs time in
+// proportion to its length: eight times the input may not take much more than
+// eight times as long, in either direction.
+TEST(TextCodecTest, InvalidBytesKeepLossyConversionsLinear) {
+  const auto best_seconds = [](const std::function<std::string(std::string_view)>& convert,
+                               const std::string& input) {
+    return BestCpuSeconds([&] { EXPECT_FALSE(convert(input).empty()); });
+  };
+  const struct {
+    const char* what;
+    std::function<std::string(std::string_view)> convert;
+    std::string_view unit;  // repeated to make the input
+  } cases[] = {
+      {"UTF-8 to CP932", Utf8ToCp932Lossy, "\xFF"},
+      {"UTF-8 to CP932, valid text between", Utf8ToCp932Lossy, "a\xC3"},
+      {"CP932 to UTF-8", Cp932ToUtf8Lossy, "\xFF"},
+  };
+  constexpr std::size_t kSmall = 4096;
+  for (const auto& c : cases) {
+    std::string small;
+    for (std::size_t i = 0; i < kSmall; ++i) small += c.unit;
+    std::string large;
+    for (int i = 0; i < 8; ++i) large += small;
+    const double ratio = best_seconds(c.convert, large) / best_seconds(c.convert, small);
+    EXPECT_LT(ratio, 20.0) << c.what;
+  }
+  EXPECT_EQ(Utf8ToCp932Lossy(std::string(3, '\xFF')), "???");
+  EXPECT_EQ(Cp932ToUtf8Lossy("\xFF\xFF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(TextCodecTest, PathsFromCp932AreUtf8WithSlashes) {
