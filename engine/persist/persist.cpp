@@ -1,6 +1,7 @@
 #include "engine/persist/persist.h"
 
 #include "engine/persist/global_data.h"
+#include "engine/persist/save_dialog.h"
 #include "engine/persist/save_folder.h"
 #include "engine/shell/tform1.h"
 
@@ -17,8 +18,15 @@ void SaveGlobalData(TForm1& form) {
   MergeGlobalData(form);
 }
 
-void OpenLoadDialog(TForm1& /*form*/) {}
-void OpenSaveDialog(TForm1& /*form*/) {}
+void OpenLoadDialog(TForm1& form) {
+  TForm9 dialog(form, DialogMode::Load);
+  form.platform.RunDialog(dialog);
+}
+
+void OpenSaveDialog(TForm1& form) {
+  TForm9 dialog(form, DialogMode::Save);
+  form.platform.RunDialog(dialog);
+}
 
 void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
