@@ -15,6 +15,7 @@
 
 #include "platform/text_lines.h"
 #include "platform/thread.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace vrd::platform {
 namespace {
@@ -45,27 +46,7 @@ class FileIoTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-// Makes writes beyond `bytes` fail with EFBIG (instead of the signal) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
-};
+using vrd::testing::FileSizeLimit;
 
 TEST_F(FileIoTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile) {
   const std::filesystem::path target = folder_ / "save.dat";

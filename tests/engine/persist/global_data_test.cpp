@@ -9,8 +9,8 @@
 #include <set>
 
 #include "platform/problem_log.h"
-#include "tests/engine/persist/file_size_limit.h"
 #include "tests/engine/persist/persist_fixture.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace vrd::persist {
 namespace {

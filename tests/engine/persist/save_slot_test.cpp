@@ -9,8 +9,8 @@
 #include "engine/archive/bytes.h"
 #include "engine/persist/slot_layout.h"
 #include "engine/shell/state_dump.h"
-#include "tests/engine/persist/file_size_limit.h"
 #include "tests/engine/persist/persist_fixture.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace vrd::persist {
 namespace {
