@@ -18,14 +18,22 @@ void SaveGlobalData(TForm1& form) {
   MergeGlobalData(form);
 }
 
-void OpenLoadDialog(TForm1& form) {
-  TForm9 dialog(form, DialogMode::Load);
+namespace {
+
+void RunSaveLoadDialog(TForm1& form, DialogMode mode) {
+  TForm9 dialog(form, mode);
   form.platform.RunDialog(dialog);
+  dialog.Finish();
+}
+
+}  // namespace
+
+void OpenLoadDialog(TForm1& form) {
+  RunSaveLoadDialog(form, DialogMode::Load);
 }
 
 void OpenSaveDialog(TForm1& form) {
-  TForm9 dialog(form, DialogMode::Save);
-  form.platform.RunDialog(dialog);
+  RunSaveLoadDialog(form, DialogMode::Save);
 }
 
 void CommandGameClear(TForm1& form) {

@@ -20,6 +20,9 @@ namespace {
 constexpr int kVisibleRows = 14;
 constexpr int kListWidth = 510;
 constexpr int kPreviewX = 536;
+constexpr int kMemoTop = 156;
+constexpr int kMemoLinePitch = 18;
+constexpr std::size_t kMemoLines = 7;
 constexpr std::uint8_t kEmptyPreviewGrey = 64;
 
 // Captions as the dialog shows them (CP932).
@@ -109,21 +112,19 @@ void TForm9::ShowPreview() {
 
 void TForm9::RunButton1() {
   const SlotRow* row = list_.Selected();
-  if (row == nullptr || !button1_enabled_) return;
-  const int slot = row->slot;
+  if (row == nullptr) return;
+  if (mode_ == DialogMode::Load && !row->saved) return;
+  chosen_slot_ = row->slot;
+  closing_ = true;
+}
+
+void TForm9::Finish() {
+  if (!chosen_slot_) return;
   if (mode_ == DialogMode::Save) {
-    button1_enabled_ = false;
-    SaveSlotWithComment(form_, slot, true, comment_);
-    button1_enabled_ = true;
-    closing_ = true;
-    return;
+    SaveSlotWithComment(form_, *chosen_slot_, true, comment_);
+  } else {
+    LoadSlot(form_, *chosen_slot_, true);
   }
-  if (!row->saved) return;
-  button1_enabled_ = false;
-  const LoadResult result = LoadSlot(form_, slot, true);
-  button1_enabled_ = true;
-  // A refused file was explained; the player may pick another.
-  if (result != LoadResult::Refused) closing_ = true;
 }
 
 void TForm9::WriteCommentOfSelected() {
@@ -169,8 +170,11 @@ bool TForm9::Draw(platform::DialogUi& ui) {
 
   ui.MoveTo(kPreviewX, 28);
   ui.Picture(preview_.View(), kThumbnailWidth, kThumbnailHeight);
-  ui.MoveTo(kPreviewX, 156);
-  for (const std::string& line : memo_) ui.Text(line);
+  // The text preview under the picture, as many lines as there is room for.
+  for (std::size_t line = 0; line < memo_.size() && line < kMemoLines; ++line) {
+    ui.MoveTo(kPreviewX, kMemoTop + static_cast<int>(line) * kMemoLinePitch);
+    ui.Text(memo_[line]);
+  }
 
   ui.MoveTo(8, 300);
   ui.NextWidth(kListWidth);
@@ -189,7 +193,7 @@ bool TForm9::Draw(platform::DialogUi& ui) {
     AskDelete();
   }
   ui.MoveTo(kPreviewX, 340);
-  if (ui.Button(mode_caption_, button1_enabled_)) RunButton1();
+  if (ui.Button(mode_caption_)) RunButton1();
   ui.SameLine();
   if (ui.Button(text.close)) closing_ = true;
 

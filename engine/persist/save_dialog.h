@@ -3,6 +3,7 @@
 // delete on the selected slot.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,12 @@ class TForm9 : public platform::Dialog {
 
   // What Draw does for each control, also for tests.
   void SelectRow(int row);
+  // Save or load on the selected slot: the dialog closes and Finish runs it
+  // (an empty slot in load mode is ignored and the dialog stays open).
   void RunButton1();
+  // After the dialog has closed: the save or load chosen, quietly. It runs
+  // outside the dialog's frames because a load redraws the whole screen.
+  void Finish();
   void WriteCommentOfSelected();
   void AskDelete() { asking_delete_ = true; }
   void DeleteSelected();
@@ -59,7 +65,7 @@ class TForm9 : public platform::Dialog {
   std::vector<std::string> memo_;
   std::string comment_;
   bool comment_enabled_ = false;
-  bool button1_enabled_ = true;
+  std::optional<int> chosen_slot_;
   bool asking_delete_ = false;
   bool closing_ = false;
 };
