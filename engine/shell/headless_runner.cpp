@@ -211,8 +211,9 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
       pending_load = 0;
     }
     keep_clicking(!ChoiceReady(form));
-    const bool ready =
-        ChoiceReady(form) && !platform.HasPendingEvents() && form.flags.click_guard == 0;
+    // Events scheduled for later (keys at given times) do not hold the
+    // answer back: they arrive when their time comes, as a player's would.
+    const bool ready = ChoiceReady(form) && !platform.HasEventsDue() && form.flags.click_guard == 0;
     const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
     if (pointer_answer_sent) {
       if (!ChoiceReady(form) || form.script.choices.serial != answered_serial) {
