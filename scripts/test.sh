@@ -46,6 +46,8 @@ build-test/app/vrd --headless --game-dir build-test/demo/game \
 build-test/app/vrd --headless --game-dir build-test/demo/game \
   --config build-test/demo-settings-2.ini --click-every 1500 --choose 2 --run-ms 600000 \
   --dump-state build-test/demo-state-2.json
+# Saving and loading hold at a choice, inside a called script and in full-screen text.
+scripts/demo-save-check.sh build-test/app/vrd build-test/demo/game
 echo "demo played through headless"
 
 step "fuzz build"
