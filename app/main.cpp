@@ -31,9 +31,10 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
   platform::SdlPlatformOptions window_options;
   window_options.integer_scaling = options.integer_scaling;
   window_options.window_state_file = settings_file.parent_path() / "window.ini";
-  auto platform = platform::CreateSdlPlatform(window_options);
+  std::string why;
+  auto platform = platform::CreateSdlPlatform(window_options, &why);
   if (!platform) {
-    std::fprintf(stderr, "vrd: cannot open a window (try --headless)\n");
+    std::fprintf(stderr, "vrd: %s\n", why.c_str());
     return 1;
   }
   return shell::RunWindowedProgram(

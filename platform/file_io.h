@@ -106,6 +106,7 @@ FileStatus ReplaceFile(const std::filesystem::path& path, std::string_view text,
                        NewFileAccess access = NewFileAccess::Shared);
 
 bool IsRegularFile(const std::filesystem::path& path);
+bool IsFolder(const std::filesystem::path& path);
 // Removes a file; true when it is gone afterwards (also when it never was).
 bool RemoveFile(const std::filesystem::path& path);
 // Whether this process may create files in the folder.

@@ -43,6 +43,8 @@ constexpr PictureJob kPictures[] = {
      PngChannels::kRgba},
     {"Bstar_event", vrd::demo_art::PaintStarEvent, PngChannels::kRgba},
     {"Pparts", vrd::demo_art::PaintItemSheet, PngChannels::kRgb},
+    {"Asky_tall", vrd::demo_art::PaintTallSky, PngChannels::kRgb},
+    {"Ostar", vrd::demo_art::PaintStarSprite, PngChannels::kRgb},
 };
 
 // Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),
@@ -127,6 +129,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo_art_generator: %s\n", message.c_str());
       ++failures;
     }
+  }
+  if (const std::string message = vrd::demo_art::WriteMeteorAnimation(output_dir / "NMETEOR");
+      !message.empty()) {
+    std::fprintf(stderr, "demo_art_generator: %s\n", message.c_str());
+    ++failures;
   }
   if (preview && !WritePreviews(output_dir)) ++failures;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(

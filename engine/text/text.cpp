@@ -36,7 +36,6 @@ void AddToPageVoiceList(TForm1& form, std::string_view name) {
 void AppendBacklogText(TForm1& /*form*/, std::string_view /*bytes*/) {}
 void FilePageInHistory(TForm1& /*form*/) {}
 void ClearBacklog(TForm1& /*form*/) {}
-void CommandSetName(TForm1& /*form*/) {}
 
 void CreateTextFont(TForm1& form) {
   InitGlyphRenderer(form);
