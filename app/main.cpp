@@ -37,13 +37,16 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
     std::fprintf(stderr, "vrd: %s\n", why.c_str());
     return 1;
   }
-  return shell::RunWindowedProgram(*platform, program_folder, settings_file, [&] {
-    if (!options.report_startup) return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    std::fprintf(stderr, "vrd: first frame after %lld ms\n",
-                 static_cast<long long>(elapsed.count()));
-  });
+  return shell::RunWindowedProgram(
+      *platform, program_folder, settings_file,
+      [&] {
+        if (!options.report_startup) return;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        std::fprintf(stderr, "vrd: first frame after %lld ms\n",
+                     static_cast<long long>(elapsed.count()));
+      },
+      options.save_dir);
 #else
   std::fprintf(stderr, "vrd: built without a window; run with --headless\n");
   return 1;

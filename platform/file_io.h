@@ -115,6 +115,10 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
 bool IsRegularFile(const std::filesystem::path& path);
 bool IsFolder(const std::filesystem::path& path);
+// Removes a file; true when it is gone afterwards (also when it never was).
+bool RemoveFile(const std::filesystem::path& path);
+// Whether this process may create files in the folder.
+bool FolderIsWritable(const std::filesystem::path& folder);
 // Creates the folder and its parents; true when the folder exists afterwards.
 bool CreateFolders(const std::filesystem::path& folder);
 

@@ -50,6 +50,8 @@ build-test/app/vrd --headless --game-dir build-test/demo/game \
 # Both runs leave by the quit question, which a headless run answers with OK.
 grep -q '"Closed":true' build-test/demo-state.json
 grep -q '"Closed":true' build-test/demo-state-2.json
+# Saving and loading hold at a choice, inside a called script and in full-screen text.
+scripts/demo-save-check.sh build-test/app/vrd build-test/demo/game
 echo "demo played through headless"
 
 step "fuzz build"

@@ -1,50 +1,52 @@
 #include "engine/persist/persist.h"
 
-#include <cstdio>
-#include <string>
-#include <utility>
-#include <vector>
-
+#include "engine/persist/global_data.h"
+#include "engine/persist/save_dialog.h"
+#include "engine/persist/save_folder.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::persist {
 
+void LoadGlobalData(TForm1& form) {
+  form.persist.folder = ChooseSaveFolder(form.program_folder, form.persist.save_dir_override);
+  for (int i = 0; i < 10; ++i) form.values.table.G(i) = form.config.global_values[i];
+  ReadRecollectionFile(form);
+  MergeGlobalData(form);
+}
+
+void SaveGlobalData(TForm1& form) {
+  MergeGlobalData(form);
+}
+
 namespace {
 
-std::string GlobalValueName(int i) {
-  char name[8];
-  std::snprintf(name, sizeof name, "GV%02d", i);
-  return name;
+void RunSaveLoadDialog(TForm1& form, DialogMode mode) {
+  TForm9 dialog(form, mode);
+  form.platform.RunDialog(dialog);
+  dialog.Finish();
 }
 
 }  // namespace
 
-// The files of the player-wide data ("save0.dat", "kaiso.dat") join the global
-// values here when they arrive.
-void LoadGlobalData(TForm1& form) {
-  for (int i = 0; i < 10; ++i) form.values.table.G(i) = form.config.global_values[i];
-  SaveGlobalData(form);
+void OpenLoadDialog(TForm1& form) {
+  RunSaveLoadDialog(form, DialogMode::Load);
 }
 
-void SaveGlobalData(TForm1& form) {
-  std::vector<std::pair<std::string, std::string>> values;
-  values.reserve(form.config.global_values.size());
-  for (int i = 0; i < 10; ++i) {
-    values.emplace_back(GlobalValueName(i), std::to_string(form.values.table.G(i)));
-  }
-  form.settings.WriteMany(platform::kGameKey, values);
+void OpenSaveDialog(TForm1& form) {
+  RunSaveLoadDialog(form, DialogMode::Save);
 }
-void OpenLoadDialog(TForm1& /*form*/) {}
-void OpenSaveDialog(TForm1& /*form*/) {}
-void QuickSave(TForm1& /*form*/) {}
-void QuickLoad(TForm1& /*form*/) {}
+// The quick-load button and menu entry ask first; on yes slot 99 loads, not quiet.
+void QuickLoad(TForm1& form) {
+  LoadSlot(form, kQuickSaveSlot, false);
+}
+
 void CommandGameClear(TForm1& form) {
   const int count = form.settings.ReadInteger(platform::kGameKey, "Clear", 0) + 1;
   form.settings.WriteInteger(platform::kGameKey, "Clear", count);
   form.config.clear_count = count;
   form.values.table.S(sys::kClearCount) = count;
   form.values.e_flags.Set(999);
-  SaveGlobalData(form);
+  MergeGlobalData(form);
 }
 
 }  // namespace vrd::persist

@@ -25,6 +25,10 @@ inline constexpr int kAnimationCutShort = 40;
 // Script offset set by "backto": a save made while the next choice waits
 // resumes there instead of at the choice (0: none).
 inline constexpr int kReturnPoint = 10;
+// The "mark " number of the text on screen: a load finds its read state there.
+inline constexpr int kCurrentMark = 25;
+// A saved speaker name shown as the protagonist's first (1) or second (2) name.
+inline constexpr int kSpeakerNameReplacement = 80;
 // 0 disables the save button whatever the game state allows.
 inline constexpr int kSaveAllowed = 28;
 // Cleared at start-up once the name slots are filled; only scripts give it a meaning.

@@ -1,6 +1,7 @@
 #include "engine/shell/headless_runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -63,6 +64,30 @@ std::string TraceLine(std::uint32_t at_ms, const script::ScriptState& state) {
 
 }  // namespace
 
+namespace {
+
+bool IsCharacterKey(std::string_view name) {
+  return name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 &&
+         static_cast<unsigned char>(name[0]) < 127;
+}
+
+const NamedKey* FindNamedKey(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                   [&](const NamedKey& k) { return name == k.name; });
+  return found == std::end(kNamedKeys) ? nullptr : found;
+}
+
+}  // namespace
+
+std::optional<platform::Key> KeyByName(std::string_view name) {
+  if (IsCharacterKey(name)) {
+    return static_cast<platform::Key>(static_cast<unsigned char>(AsciiUpper(name[0])));
+  }
+  const NamedKey* named = FindNamedKey(name);
+  if (named == nullptr) return std::nullopt;
+  return named->key;
+}
+
 bool ScheduleKeys(platform::HeadlessPlatform& platform,
                   const std::vector<std::pair<std::uint32_t, std::string>>& keys,
                   std::string& error) {
@@ -70,25 +95,16 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
     // Named, not a structured binding: the lambda below captures it.
     const std::uint32_t at = key_press.first;
     const std::string& name = key_press.second;
+    const std::optional<platform::Key> key = KeyByName(name);
+    if (!key) {
+      error = "unknown key " + name;
+      return false;
+    }
     platform::ScriptedEvent down;
     down.at_ms = at;
     down.kind = platform::ScriptedEvent::Kind::KeyDown;
-    char press = 0;
-    if (name.size() == 1 && static_cast<unsigned char>(name[0]) > 32 &&
-        static_cast<unsigned char>(name[0]) < 127) {
-      const char upper = AsciiUpper(name[0]);
-      down.key = static_cast<platform::Key>(static_cast<unsigned char>(upper));
-      press = name[0];
-    } else {
-      const auto* found = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
-                                       [&](const NamedKey& k) { return name == k.name; });
-      if (found == std::end(kNamedKeys)) {
-        error = "unknown key " + name;
-        return false;
-      }
-      down.key = found->key;
-      press = found->press;
-    }
+    down.key = *key;
+    const char press = IsCharacterKey(name) ? name[0] : FindNamedKey(name)->press;
     platform.Schedule(down);
     if (press != 0) {
       platform::ScriptedEvent typed = down;
@@ -101,6 +117,65 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
     platform.Schedule(up);
   }
   return true;
+}
+
+std::optional<platform::DialogAction> ParseDialogAction(std::string_view text, std::string& error) {
+  using Kind = platform::DialogAction::Kind;
+  struct Form {
+    const char* word;
+    Kind kind;
+    bool label;
+    bool number;
+  };
+  static constexpr Form kForms[] = {
+      {"press", Kind::Press, true, false},       {"check", Kind::SetChecked, true, true},
+      {"number", Kind::SetNumber, true, true},   {"text", Kind::SetText, true, false},
+      {"row", Kind::ClickRow, true, true},       {"activate", Kind::ActivateRow, true, true},
+      {"column", Kind::ClickColumn, true, true}, {"tab", Kind::ShowTab, true, false},
+      {"key", Kind::PressKey, false, false},     {"close", Kind::Close, false, false},
+  };
+  const std::size_t colon = text.find(':');
+  const std::string_view word = text.substr(0, colon);
+  const std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+  const auto* form = std::find_if(std::begin(kForms), std::end(kForms),
+                                  [&](const Form& f) { return word == f.word; });
+  auto fail = [&](const char* why) {
+    error = "--dialog: " + std::string(text) + ": " + why;
+    return std::nullopt;
+  };
+  if (form == std::end(kForms)) return fail("no such action");
+  platform::DialogAction action;
+  action.kind = form->kind;
+  if (form->kind == Kind::PressKey) {
+    const auto key = KeyByName(rest);
+    if (!key) return fail("no such key");
+    action.key = *key;
+    return action;
+  }
+  if (!form->label) return action;
+  if (rest.empty()) return fail("needs a label");
+  if (form->kind == Kind::SetText) {
+    const std::size_t second = rest.find(':');
+    if (second == std::string_view::npos) return fail("needs a label and a text");
+    action.label = platform::Utf8ToCp932Lossy(rest.substr(0, second));
+    action.text = platform::Utf8ToCp932Lossy(rest.substr(second + 1));
+    return action;
+  }
+  if (!form->number) {
+    action.label = platform::Utf8ToCp932Lossy(rest);
+    return action;
+  }
+  const std::size_t last = rest.rfind(':');
+  if (last == std::string_view::npos) return fail("needs a label and a number");
+  const std::string_view digits = rest.substr(last + 1);
+  int number = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+    return fail("needs a whole number at the end");
+  }
+  action.label = platform::Utf8ToCp932Lossy(rest.substr(0, last));
+  action.number = number;
+  return action;
 }
 
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run) {
@@ -124,11 +199,21 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
   // point at, or a click the choice ignored), it is chosen directly.
   bool pointer_answer_sent = false;
   std::uint32_t answered_serial = 0;
+  int pending_load = run.load_slot;
   while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
     RunOnePass(form);
+    // Once start-up has run (the first tick loads "main"), as a load chosen
+    // in the dialog at the title would.
+    if (pending_load != 0 && !form.flags.start_pending) {
+      if (persist::LoadSlot(form, pending_load, true) == persist::LoadResult::Missing) {
+        std::fprintf(stderr, "vrd: slot %d holds no save\n", pending_load);
+      }
+      pending_load = 0;
+    }
     keep_clicking(!ChoiceReady(form));
-    const bool ready =
-        ChoiceReady(form) && !platform.HasPendingEvents() && form.flags.click_guard == 0;
+    // Events scheduled for later (keys at given times) do not hold the
+    // answer back: they arrive when their time comes, as a player's would.
+    const bool ready = ChoiceReady(form) && !platform.HasEventsDue() && form.flags.click_guard == 0;
     const int answer = next_choice < run.choices.size() ? run.choices[next_choice] : 1;
     if (pointer_answer_sent) {
       if (!ChoiceReady(form) || form.script.choices.serial != answered_serial) {
@@ -193,8 +278,18 @@ int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions
     std::fprintf(stderr, "vrd: %s\n", key_error.c_str());
     return 2;
   }
+  for (const std::string& text : options.dialog_actions) {
+    const auto action = ParseDialogAction(text, key_error);
+    if (!action) {
+      std::fprintf(stderr, "vrd: %s\n", key_error.c_str());
+      return 2;
+    }
+    platform.QueueDialogAction(*action);
+  }
+  form.persist.save_dir_override = options.save_dir;
   form.FormCreate();
-  RunHeadless(form, platform, {options.run_ms, options.click_every_ms, options.choices});
+  RunHeadless(form, platform,
+              {options.run_ms, options.click_every_ms, options.choices, options.load_slot});
   if (recorder) recorder->FlushUntil(platform.TickCount());
   // A run that ends without closing the window still keeps the player-wide
   // data, as closing would, so a later run carries on from it.

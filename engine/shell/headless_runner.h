@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/shell/launch_options.h"
+#include "platform/dialog.h"
 
 namespace vrd {
 class TForm1;
@@ -27,6 +30,7 @@ struct HeadlessRun {
   std::uint32_t run_ms = 600000;
   std::uint32_t click_every_ms = 0;
   std::vector<int> choices;
+  int load_slot = 0;  // loaded quietly once start-up has run, when not 0
 };
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run);
 
@@ -35,6 +39,14 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
 bool ScheduleKeys(platform::HeadlessPlatform& platform,
                   const std::vector<std::pair<std::uint32_t, std::string>>& keys,
                   std::string& error);
+
+// A key by the name --keys and --dialog give it: a character, or Enter,
+// Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right.
+std::optional<platform::Key> KeyByName(std::string_view name);
+
+// A --dialog action ("press:LABEL", "row:LABEL:N", ...; labels and text in
+// UTF-8); nullopt with a message when it names no action.
+std::optional<platform::DialogAction> ParseDialogAction(std::string_view text, std::string& error);
 
 // The whole headless program on `platform`: engine, run, dump and screenshot.
 // Returns the process exit code.

@@ -51,7 +51,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     } else if (arg == "--report-startup") {
       options.report_startup = true;
     } else if (arg == "--game-dir" || arg == "--config" || arg == "--dump-state" ||
-               arg == "--screenshot" || arg == "--trace") {
+               arg == "--screenshot" || arg == "--trace" || arg == "--save-dir") {
       const auto path = value();
       if (!path) return std::nullopt;
       if (arg == "--trace") options.trace = *path;
@@ -59,6 +59,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       if (arg == "--config") options.config_file = *path;
       if (arg == "--dump-state") options.dump_state = *path;
       if (arg == "--screenshot") options.screenshot = *path;
+      if (arg == "--save-dir") options.save_dir = *path;
     } else if (arg == "--run-ms" || arg == "--click-every") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -105,6 +106,25 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         options.keys.emplace_back(*at, std::string(item.substr(colon + 1)));
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
+      }
+    } else if (arg == "--load-slot") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto slot = ParseCount(*text);
+      if (!slot || *slot < 1 || *slot > 99) {
+        error = "--load-slot takes a slot number from 1 to 99";
+        return std::nullopt;
+      }
+      options.load_slot = static_cast<int>(*slot);
+    } else if (arg == "--dialog") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      std::string_view rest = *text;
+      while (!rest.empty()) {
+        const std::size_t semicolon = rest.find(';');
+        if (semicolon != 0) options.dialog_actions.emplace_back(rest.substr(0, semicolon));
+        if (semicolon == std::string_view::npos) break;
+        rest.remove_prefix(semicolon + 1);
       }
     } else if (arg == "--choose") {
       const auto text = value();

@@ -28,6 +28,14 @@ struct LaunchOptions {
   std::filesystem::path screenshots_dir;
   // One line per script line run: virtual time, script, offset, the line.
   std::filesystem::path trace;
+  // Actions for the dialogs a headless run opens, in order: "press:LABEL",
+  // "check:LABEL:0|1", "number:LABEL:N", "text:LABEL:UTF8", "row:LABEL:N",
+  // "activate:LABEL:N", "column:LABEL:N", "tab:LABEL", "key:KEY", "close".
+  std::vector<std::string> dialog_actions;
+  // Loads this slot (1-99) right after start-up, as the load dialog does.
+  int load_slot = 0;
+  // Where saves and the player-wide files go; empty: the usual place.
+  std::filesystem::path save_dir;
   bool integer_scaling = false;
   // Print how long start-up took until the first frame reached the window.
   bool report_startup = false;
@@ -38,11 +46,18 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
                                                 std::string& error);
 
 inline constexpr const char* kUsage =
-    "usage: vrd [--game-dir DIR] [--config FILE] [--integer-scale] [--report-startup]\n"
+    "usage: vrd [--game-dir DIR] [--config FILE] [--save-dir DIR] [--integer-scale]\n"
+    "           [--report-startup]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
     "                      [--choose 1,2,...] [--keys MS:KEY,MS:KEY,...] [--seed N]\n"
     "                      [--dump-state FILE.json] [--screenshot FILE.png]\n"
     "                      [--screenshots-every MS DIR] [--trace FILE]\n"
-    "       vrd --help | --version\n";
+    "                      [--load-slot N] [--save-dir DIR] [--dialog ACTION;ACTION...]\n"
+    "       vrd --help | --version\n"
+    "  --save-dir DIR  saves, save0.dat and kaiso.dat go to DIR (also in a window)\n"
+    "  --load-slot N   loads slot N (1-99) right after start-up, quietly\n"
+    "  --dialog ...    what the run does in the dialogs it opens, in order (labels as shown):\n"
+    "                  press:LABEL  check:LABEL:0|1  number:LABEL:N  text:LABEL:TEXT\n"
+    "                  row:LABEL:N  activate:LABEL:N  column:LABEL:N  tab:LABEL  key:KEY  close\n";
 
 }  // namespace vrd::shell

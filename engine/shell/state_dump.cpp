@@ -202,6 +202,8 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Field("TimerTicks", flags.timer_ticks);
   json.Key("Closed");
   json.Bool(form.Closed());
+  json.Key("SaveFolder");
+  json.String(form.persist.folder.string());
   json.Close('}');
   std::string out = json.Take();
   out += '\n';

@@ -7,9 +7,11 @@ namespace vrd::shell {
 
 int RunWindowedProgram(platform::Platform& platform, const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file,
-                       const std::function<void()>& on_first_frame) {
+                       const std::function<void()>& on_first_frame,
+                       const std::filesystem::path& save_dir) {
   platform::SettingsStore settings(settings_file);
   TForm1 form(platform, settings, program_folder);
+  form.persist.save_dir_override = save_dir;
   form.FormCreate();
   // The first pass's tick starts play, which puts the first frame on the window.
   RunOnePass(form);

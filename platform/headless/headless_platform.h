@@ -78,6 +78,10 @@ class HeadlessPlatform : public Platform {
   void ScheduleClick(std::uint32_t at_ms, int x, int y, MouseButton button = MouseButton::Left);
   // Whether scheduled events are still to come (the repeating click aside).
   bool HasPendingEvents() const { return !events_.empty(); }
+  // Whether an event is due now (or overdue): what the next pass dispatches.
+  bool HasEventsDue() const {
+    return !events_.empty() && static_cast<std::int32_t>(now_ms_ - events_.front().at_ms) >= 0;
+  }
   // A left click at (x, y) every `period_ms` from `first_at_ms` on, each one
   // queued and dispatched at its own time like any scheduled event, so clicks
   // reach whatever loop is pumping messages then (a transition, a fade, a
