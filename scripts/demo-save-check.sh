@@ -16,19 +16,23 @@ play() {
 
 # A first run finds when the moments come (runs replay exactly) and how a
 # whole playthrough ends.
-play --config "$work/find.ini" --save-dir "$work/find" --click-every 200 --choose 2 \
+# The title's first choice starts the story; its answers, then ゲーム終了 at the title.
+answers=1,1,1,4
+play --config "$work/find.ini" --save-dir "$work/find" --click-every 200 --choose "$answers" \
   --trace "$work/find.tsv" --dump-state "$work/find.json"
-moment() {  # SCRIPT LINE-PATTERN: the virtual time at which the line first runs
-  awk -F'\t' -v script="$1" -v pattern="$2" \
-    'toupper($2) == script && $4 ~ pattern { print $1; exit }' "$work/find.tsv"
+moment() {  # SCRIPT LINE-PATTERN [FROM]: the virtual time at which the line first runs (from FROM ms)
+  awk -F'\t' -v script="$1" -v pattern="$2" -v from="${3:-0}" \
+    'toupper($2) == script && $4 ~ pattern && $1 + 0 >= from + 0 { print $1; exit }' "$work/find.tsv"
 }
 
-# NAME TIME SCRIPT LINE-PATTERN [S-INDEX VALUE]: Q at TIME saves slot 99; a run
+# NAME TIME LEFT SCRIPT LINE-PATTERN [S-INDEX VALUE]: Q at TIME saves slot 99; a run
 # that loads it first runs a line of SCRIPT matching LINE-PATTERN (and holds
-# VALUE in that system value), and play from the save reaches the same end.
+# VALUE in that system value), and play from the save, answering the choices
+# LEFT, reaches the same end.
 check() {
-  local name=$1 at=$2 script=$3 pattern=$4 saves="$work/$1"
-  play --config "$work/$name.ini" --save-dir "$saves" --click-every 200 --choose 2 \
+  local name=$1 at=$2 left=$3 script=$4 pattern=$5 saves="$work/$1"
+  shift
+  play --config "$work/$name.ini" --save-dir "$saves" --click-every 200 --choose "$answers" \
     --keys "$at:Q" >/dev/null
   if [ ! -f "$saves/save99.dat" ]; then
     echo "demo save check ($name): Q at $at ms saved nothing"
@@ -50,7 +54,7 @@ sys.exit(json.load(open(sys.argv[1]))["S"][int(sys.argv[2])] != int(sys.argv[3])
     return 1
   fi
   play --config "$work/$name.ini" --save-dir "$saves" --load-slot 99 --click-every 200 \
-    --dump-state "$work/$name-end.json"
+    --choose "$left" --dump-state "$work/$name-end.json"
   if ! python3 -c 'import json, sys
 ends = [json.load(open(f)) for f in sys.argv[1:]]
 keys = ["ScriptName", "ScriptPos", "ScriptRunning", "WaitKind", "ChoiceWait"]
@@ -62,6 +66,8 @@ sys.exit(any(ends[0][k] != ends[1][k] for k in keys))' "$work/find.json" "$work/
 }
 
 # The runner answers a choice at the next pass after it appears: the key comes just before.
-check choice $(($(moment MAIN '^\*select') + 5)) MAIN '^\*select'
-check called $(($(moment TRANSITIONS '^\*gra Ahill_dusk 13') + 400)) TRANSITIONS '.'
-check full-text $(($(moment MAIN '^\*mode 1') + 200)) MAIN '.' 150 1
+# The title's own choice cannot be saved at (saving is barred there): the story's first one.
+story=$(moment MAIN '^\*gameinit')
+check choice $(($(moment MAIN '^\*select' "$story") + 5)) 1,1,4 MAIN '^\*select'
+check called $(($(moment PROMISE '.') + 400)) 1,4 PROMISE '.'
+check full-text $(($(moment MAIN '^\*mode 1') + 200)) 4 MAIN '.' 150 1

@@ -3,6 +3,7 @@
 #include "engine/persist/global_data.h"
 #include "engine/persist/save_dialog.h"
 #include "engine/persist/save_folder.h"
+#include "engine/persist/slot_layout.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::persist {
