@@ -66,6 +66,9 @@ void LoadConfiguration(const platform::SettingsStore& store, int screen_width, i
   config.txbg_g = integer("TXBG_G", 0);
   config.txbg_b = integer("TXBG_B", 0);
   config.txbg_a = integer("TXBG_A", 100);
+  config.window_scale = integer("WindowScale", 0);
+  config.scale_filter = integer("ScaleFilter", 1);
+  config.volume_preview = integer("VolumePreview", 1);
   config.player_name =
       store.ReadString(kGameKey, "PlayerName", platform::Utf8ToCp932Lossy(kDefaultPlayerNameUtf8));
   config.player_name2 = store.ReadString(kGameKey, "PlayerName2",
