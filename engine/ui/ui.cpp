@@ -46,7 +46,7 @@ constexpr std::array<PanelButton, 5> kPanelButtons = {{
     {shell::kButtonQuit, "終了", false},
     {shell::kButtonLoad, "ロード", false},
     {shell::kButtonSave, "セーブ", false},
-    {shell::kButtonSettings, "設定", false},
+    {shell::kButtonSettings, "設定", true},
     {shell::kButtonJealousy, "やきもち", false},
 }};
 
@@ -94,7 +94,6 @@ void ToggleSystemMenu(TForm1& form) {
   form.input.system_menu_open = !form.input.system_menu_open;
 }
 void OpenPanelMenu(TForm1& /*form*/) {}
-void OpenSettings(TForm1& /*form*/) {}
 void RedrawQuickButtons(TForm1& /*form*/) {}
 void ShowNotice(TForm1& /*form*/, std::string_view /*text*/, int /*hold_ms*/) {}
 void ApplySettings(TForm1& /*form*/) {}

@@ -10,7 +10,11 @@ class TForm1;
 
 namespace vrd::ui {
 
-struct UiState {};
+struct UiState {
+  // Set by the settings dialog when the window template and the glyphs must
+  // be rebuilt; ApplySettings reads and clears it.
+  bool settings_changed = false;
+};
 
 // Enables the panel's buttons from S000 and S028.
 void RefreshButtonPanel(TForm1& form);
@@ -25,6 +29,7 @@ void UpdateQuickButtonsAfterChoice(TForm1& form);
 void OpenSystemMenu(TForm1& form);
 void ToggleSystemMenu(TForm1& form);
 void OpenPanelMenu(TForm1& form);
+// The settings dialog, then ApplySettings.
 void OpenSettings(TForm1& form);
 
 // Ends message skipping; the screen is caught up when drawing was suppressed.
