@@ -59,10 +59,10 @@ void SdlPlatform::TakeEndRequests() {
       break;
   }
   if (!end_pending_) return;
-  if (!message_boxes_.empty()) {
-    // The box's own caller must see it answered before the engine ends.
-    MessageBoxState& box = *message_boxes_.back();
-    if (!box.answer) box.answer = CancelAnswer(box.buttons);
+  if (!message_boxes_.empty() || !modals_.empty()) {
+    // The box's or dialog's own caller must see it closed before the engine
+    // ends; each one up is closed in turn, innermost first.
+    RequestClose();
     return;
   }
   end_pending_ = false;
@@ -110,6 +110,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   }
   if (!message_boxes_.empty()) {
     HandleMessageBoxInput(event);
+    return;
+  }
+  if (!modals_.empty()) {
+    HandleModalInput(event);
     return;
   }
   switch (event.type) {
@@ -167,6 +171,10 @@ void SdlPlatform::RequestClose() {
   if (!message_boxes_.empty()) {
     MessageBoxState& box = *message_boxes_.back();
     if (!box.answer) box.answer = CancelAnswer(box.buttons);
+    return;
+  }
+  if (!modals_.empty()) {
+    CloseTopModal();
     return;
   }
   if (EventSink* sink = Sink()) sink->CloseRequested();

@@ -105,11 +105,11 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
       break;
     case MessageButtons::OkCancel:
       choices = {{"OK", MessageResult::Ok},
-                 {japanese_font_ ? "キャンセル" : "Cancel", MessageResult::Cancel}};
+                 {ui_fonts_.japanese ? "キャンセル" : "Cancel", MessageResult::Cancel}};
       break;
     case MessageButtons::YesNo:
-      choices = {{japanese_font_ ? "はい" : "Yes", MessageResult::Yes},
-                 {japanese_font_ ? "いいえ" : "No", MessageResult::No}};
+      choices = {{ui_fonts_.japanese ? "はい" : "Yes", MessageResult::Yes},
+                 {ui_fonts_.japanese ? "いいえ" : "No", MessageResult::No}};
       break;
   }
   constexpr float kButtonWidth = 96.0f;
@@ -126,19 +126,20 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
   ImGui::EndPopup();
 }
 
+void SdlPlatform::NoteHeldButton(const SDL_Event& event) {
+  // None of these reach the engine.
+  if (event.type == SDL_MOUSEBUTTONDOWN) held_buttons_ |= ButtonMask(event.button.button);
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    held_buttons_ &= ~ButtonMask(event.button.button);
+    engine_buttons_ &= ~ButtonMask(event.button.button);
+  }
+}
+
 void SdlPlatform::HandleMessageBoxInput(const SDL_Event& event) {
   RequestUiFrames();
   MessageBoxState& box = *message_boxes_.back();
+  NoteHeldButton(event);
   switch (event.type) {
-    // Presses and releases are still counted so the engine's view of held
-    // buttons is right once the box is gone; none of them reach the engine.
-    case SDL_MOUSEBUTTONDOWN:
-      held_buttons_ |= ButtonMask(event.button.button);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      held_buttons_ &= ~ButtonMask(event.button.button);
-      engine_buttons_ &= ~ButtonMask(event.button.button);
-      break;
     case SDL_KEYDOWN: {
       // A held key repeating from before the box must not answer it.
       if (event.key.repeat != 0 || box.answer) break;
@@ -159,6 +160,7 @@ MessageResult SdlPlatform::ShowMessageBox(std::string_view text, std::string_vie
   box.text = Cp932ToUtf8Lossy(text);
   box.buttons = buttons;
   box.icon = icon;
+  AddGlyphsFor(box.title + box.text);
   message_boxes_.push_back(&box);
   // A message box is a window of its own elsewhere, named by its caption in the
   // title bar and the task list; here the game's window carries the caption

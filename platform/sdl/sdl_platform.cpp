@@ -91,10 +91,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
   }
   if (!renderer_ || !CreateTextures()) return false;
 
-  UiFonts built = fonts.get();
-  ui_fonts_ = std::move(built.atlas);
-  japanese_font_ = built.japanese;
-  imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get(), ui_fonts_.get());
+  ui_fonts_ = fonts.get();
+  imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get(), ui_fonts_.atlas.get());
   if (!imgui_->ok()) return false;
   ApplyUiStyle();
 

@@ -1,7 +1,7 @@
 // The SDL platform's class, for the files of platform/sdl that define its
 // members, one concern each: sdl_platform.cpp (opening, sound, title),
-// sdl_presentation.cpp, sdl_strip.cpp, sdl_message_box.cpp, sdl_input.cpp,
-// sdl_screen_modes.cpp and sdl_window_size_saving.cpp. Everything else reaches
+// sdl_presentation.cpp, sdl_strip.cpp, sdl_message_box.cpp, sdl_dialog.cpp,
+// sdl_input.cpp, sdl_screen_modes.cpp and sdl_window_size_saving.cpp. Everything else reaches
 // it through CreateSdlPlatform (sdl_platform.h).
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination_signals.h"
+#include "platform/sdl/ui_fonts.h"
 #include "platform/sdl/window_size_file.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -47,6 +48,9 @@ struct MessageBoxState {
 // What Escape or closing the window means: the negative choice, or OK when OK
 // is the only one.
 MessageResult CancelAnswer(MessageButtons buttons);
+
+// A dialog or pop-up menu that is up (sdl_dialog.cpp).
+class ModalUi;
 
 struct StripEntry {
   int id = 0;
@@ -98,6 +102,17 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleMessageBoxInput(const SDL_Event& event);
+  void HandleModalInput(const SDL_Event& event);
+  // Counts a mouse press or release while something modal is up, so the
+  // engine's view of held buttons is right once it is gone.
+  void NoteHeldButton(const SDL_Event& event);
+  // The close box or an end request: the innermost dialog is asked to close,
+  // a menu closes without a choice.
+  void CloseTopModal();
+  // Runs frames until `modal` is done, then one more that takes it down.
+  void RunModal(ModalUi& modal);
+  // Tells SDL where the text field being edited is (canvas pixels).
+  void PlaceInputMethod(const std::optional<SDL_Rect>& text_field);
   void DispatchMouseButton(const SDL_MouseButtonEvent& event);
   void DispatchMouseMotion(const SDL_MouseMotionEvent& event);
   void DispatchMouseWheel(const SDL_MouseWheelEvent& event);
@@ -129,10 +144,15 @@ class SdlPlatform : public Platform {
   void DrawWidgets();
   void DrawStrip();
   void DrawMessageBox(MessageBoxState& box);
+  // The dialogs and menus from `level` inward, each inside the one below it
+  // (ImGui nests popups that way), and the message box innermost.
+  void DrawModals(std::size_t level);
 
   CanvasLayout WindowLayout() const;
   ShiftState Shift(Uint16 modifiers) const;
   void RequestUiFrames() { ui_frames_pending_ = 3; }
+  // Gives the interface font the glyphs `utf8` needs (outside a frame).
+  void AddGlyphsFor(std::string_view utf8);
 
   SdlPlatformOptions options_;
   std::unique_ptr<TerminationSignals> signals_;
@@ -150,16 +170,17 @@ class SdlPlatform : public Platform {
   // Strip and play area at their logical size; scaled to the window in one copy
   // so the widgets and the picture always line up.
   TexturePtr canvas_;
-  std::unique_ptr<ImFontAtlas> ui_fonts_;  // outlives the session that uses it
+  UiFonts ui_fonts_;  // outlives the session that uses it
   std::unique_ptr<ImGuiSession> imgui_;
 
   std::vector<std::uint8_t> play_pixels_ =
       std::vector<std::uint8_t>(static_cast<std::size_t>(kPlayAreaStride) * kPlayAreaHeight);
-  bool japanese_font_ = false;
   std::vector<StripEntry> strip_buttons_;
   bool strip_visible_ = true;
   std::vector<int> clicked_strip_ids_;
   std::vector<MessageBoxState*> message_boxes_;  // innermost last
+  std::vector<ModalUi*> modals_;                 // dialogs and menus, innermost last
+  int modal_serial_ = 0;                         // keeps each one's ImGui state apart
 
   ScreenMode screen_mode_ = ScreenMode::Window;
   bool desktop_full_screen_ = false;

@@ -84,9 +84,15 @@ void SdlPlatform::DrawWidgets() {
   if (io.DeltaTime <= 0.0f) io.DeltaTime = 1.0f / 1000.0f;
   ImGui::NewFrame();
   if (strip_visible_) DrawStrip();
-  if (!message_boxes_.empty()) DrawMessageBox(*message_boxes_.back());
+  DrawModals(0);
   ImGui::Render();
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+void SdlPlatform::AddGlyphsFor(std::string_view utf8) {
+  if (rendering_ || !AddUiGlyphs(ui_fonts_, utf8)) return;
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  ImGui_ImplSDLRenderer_CreateFontsTexture();
 }
 
 std::vector<std::uint8_t> SdlPlatform::ReadBackPlayArea() {

@@ -22,7 +22,8 @@ void SdlPlatform::DrawStrip() {
       ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav |
       ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoFocusOnAppearing;
   if (ImGui::Begin("##vrd_strip", nullptr, kStripFlags)) {
-    const bool box_up = !message_boxes_.empty();
+    // Nothing on the strip answers while a message box, dialog or menu is up.
+    const bool box_up = !message_boxes_.empty() || !modals_.empty();
     for (std::size_t i = 0; i < strip_buttons_.size(); ++i) {
       const StripEntry& entry = strip_buttons_[i];
       if (i > 0) ImGui::SameLine();
@@ -41,7 +42,7 @@ void SdlPlatform::DispatchStripClicks() {
   if (clicked_strip_ids_.empty()) return;
   std::vector<int> clicked;
   clicked.swap(clicked_strip_ids_);
-  if (!message_boxes_.empty()) return;
+  if (!message_boxes_.empty() || !modals_.empty()) return;
   EventSink* sink = Sink();
   if (sink == nullptr) return;
   for (const int id : clicked) sink->StripButtonClick(id);

@@ -1,5 +1,6 @@
 #include "platform/sdl/ui_fonts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,10 @@
 namespace vrd::platform {
 namespace {
 
-// Loads the Japanese UI font into `atlas`; false leaves it without a font.
-bool LoadJapaneseFont(ImFontAtlas& atlas) {
+// Loads the Japanese UI font into `fonts.atlas` with the glyphs of the
+// scripts, the window's kanji and `fonts.extra`; false leaves it without a font.
+bool LoadJapaneseFont(UiFonts& fonts) {
+  ImFontAtlas& atlas = *fonts.atlas;
   const std::optional<std::filesystem::path> path = FindJapaneseFontFile();
   if (!path) return false;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
@@ -33,24 +36,22 @@ bool LoadJapaneseFont(ImFontAtlas& atlas) {
   config.OversampleV = 1;
   config.PixelSnapH = true;
   // Whole ranges for the scripts, single glyphs for the kanji (ui_kanji.h).
-  static const ImVector<ImWchar> ranges = [] {
-    static const ImWchar kScripts[] = {
-        0x0020, 0x00FF,  // ASCII and Latin-1
-        0x2000, 0x206F,  // punctuation
-        0x3000, 0x30FF,  // CJK punctuation, hiragana, katakana
-        0x31F0, 0x31FF,  // katakana extensions
-        0xFF00, 0xFFEF,  // full-width and half-width forms
-        0,
-    };
-    ImFontGlyphRangesBuilder builder;
-    builder.AddRanges(kScripts);
-    builder.AddText(kUiKanji);
-    ImVector<ImWchar> built;
-    builder.BuildRanges(&built);
-    return built;
-  }();
-  ImFont* font =
-      atlas.AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels, &config, ranges.Data);
+  static const ImWchar kScripts[] = {
+      0x0020, 0x00FF,  // ASCII and Latin-1
+      0x2000, 0x206F,  // punctuation
+      0x3000, 0x30FF,  // CJK punctuation, hiragana, katakana
+      0x31F0, 0x31FF,  // katakana extensions
+      0xFF00, 0xFFEF,  // full-width and half-width forms
+      0,
+  };
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(kScripts);
+  builder.AddText(kUiKanji);
+  for (const ImWchar glyph : fonts.extra) builder.AddChar(glyph);
+  fonts.ranges->clear();
+  builder.BuildRanges(fonts.ranges.get());
+  ImFont* font = atlas.AddFontFromMemoryTTF(data, static_cast<int>(size), kUiFontPixels, &config,
+                                            fonts.ranges->Data);
   return font != nullptr;
 }
 
@@ -59,13 +60,36 @@ bool LoadJapaneseFont(ImFontAtlas& atlas) {
 UiFonts BuildUiFonts() {
   UiFonts fonts;
   fonts.atlas = std::make_unique<ImFontAtlas>();
-  fonts.japanese = LoadJapaneseFont(*fonts.atlas);
+  fonts.japanese = LoadJapaneseFont(fonts);
   if (!fonts.japanese) fonts.atlas->AddFontDefault();
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
   fonts.atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
   return fonts;
+}
+
+bool AddUiGlyphs(UiFonts& fonts, std::string_view utf8) {
+  if (!fonts.japanese || fonts.atlas->Fonts.empty()) return false;
+  const ImFont& font = *fonts.atlas->Fonts[0];
+  ImFontGlyphRangesBuilder wanted;
+  wanted.AddText(utf8.data(), utf8.data() + utf8.size());
+  bool added = false;
+  constexpr unsigned kFirstBeyondAscii = 0x80;
+  constexpr unsigned kLastOfTheBasicPlane = 0xFFFF;
+  for (unsigned code = kFirstBeyondAscii; code <= kLastOfTheBasicPlane; ++code) {
+    const auto glyph = static_cast<ImWchar>(code);
+    if (!wanted.GetBit(code) || font.FindGlyphNoFallback(glyph) != nullptr) continue;
+    // Asked for before and still missing: the font file does not have it.
+    if (std::find(fonts.extra.begin(), fonts.extra.end(), glyph) != fonts.extra.end()) continue;
+    fonts.extra.push_back(glyph);
+    added = true;
+  }
+  if (!added) return false;
+  fonts.atlas->Clear();
+  fonts.japanese = LoadJapaneseFont(fonts);
+  if (!fonts.japanese) fonts.atlas->AddFontDefault();
+  return fonts.atlas->Build();
 }
 
 }  // namespace vrd::platform

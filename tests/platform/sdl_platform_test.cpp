@@ -1,6 +1,6 @@
 // The SDL platform under SDL's dummy video driver (no display needed): the
 // letterbox arithmetic, the picture's way to the screen, input routing, the
-// modal message box and the remembered window size.
+// modal message box, dialogs and menus, and the remembered window size.
 #include "platform/sdl/sdl_platform.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/sdl/canvas_layout.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "platform/sdl/window_size_file.h"
@@ -347,6 +349,134 @@ TEST_F(SdlPlatformTest, MessageBoxIsModalAndKeepsTheTimerRunning) {
     EXPECT_GE(sink_.timer_firings, 1);
     EXPECT_TRUE(sink_.calls.empty()) << sink_.calls.front();
   }
+}
+
+// A dialog with a text field, a button that opens a message box and a list. It
+// plays `steps` (each pushes input) a few frames apart, as the player would,
+// and logs what its controls report.
+class SampleDialog : public Dialog {
+ public:
+  // The client area centred over the play area below the strip, at 1:1.
+  static constexpr int kLeft = (800 - 300) / 2;
+  static constexpr int kTop = kStripHeight + (600 - 200) / 2;
+
+  SampleDialog(Platform& platform, std::vector<std::function<void()>> steps)
+      : platform_(platform), steps_(std::move(steps)) {}
+
+  std::vector<std::string> log;
+  std::string name;
+
+  std::string Title() const override { return "\x90\xDD\x92\xE8"; }
+  int Width() const override { return 300; }
+  int Height() const override { return 200; }
+  bool Draw(DialogUi& ui) override {
+    // The first frames let the popup appear before anything is clicked.
+    constexpr int kFramesPerStep = 4;
+    if (++frame_ % kFramesPerStep == 0 && next_step_ < steps_.size()) steps_[next_step_++]();
+    ui.MoveTo(10, 10);
+    ui.NextWidth(150);
+    ui.TextInput("name", name, 8);
+    ui.MoveTo(10, 50);
+    if (ui.Button("OK")) {
+      hooks::PushKey("Return", true);  // answers the box, which must take the keyboard
+      const MessageResult result =
+          platform_.ShowMessageBox("?", "vrd", MessageButtons::OkCancel, MessageIcon::None);
+      log.push_back(result == MessageResult::Ok ? "box ok" : "box other");
+    }
+    ui.MoveTo(10, 90);
+    ui.NextWidth(280);
+    const ListColumn columns[] = {{"A", 60}, {"B", 0}};
+    const std::vector<std::string> rows[] = {{"1", "one"}, {"2", "two"}, {"3", "three"}};
+    const ListEvents events = ui.ListView("list", columns, rows, selected_, 3);
+    if (events.clicked_column) log.push_back("column " + std::to_string(*events.clicked_column));
+    if (events.clicked_row) log.push_back("row " + std::to_string(*events.clicked_row));
+    if (events.activated_row) log.push_back("activated " + std::to_string(*events.activated_row));
+    if (events.clicked_row) selected_ = *events.clicked_row;
+    if (ui.KeyPressed(Key::Escape)) log.push_back("escape");
+    if (ui.CloseRequested()) {
+      log.push_back("close");
+      return false;
+    }
+    return frame_ < 500;  // a script that went wrong ends instead of hanging
+  }
+
+ private:
+  Platform& platform_;
+  std::vector<std::function<void()>> steps_;
+  std::size_t next_step_ = 0;
+  int frame_ = 0;
+  int selected_ = -1;
+};
+
+void Click(int x, int y) {
+  hooks::PushMouseButton(x, y, MouseButton::Left, true);
+  hooks::PushMouseButton(x, y, MouseButton::Left, false);
+}
+
+TEST_F(SdlPlatformTest, DialogTakesThePlayersInputAndKeepsItFromTheEngine) {
+  platform_->ProcessMessages();  // starts the timer
+  constexpr int kLeft = SampleDialog::kLeft;
+  constexpr int kTop = SampleDialog::kTop;
+  SampleDialog dialog(*platform_,
+                      {
+                          [] { Click(kLeft + 30, kTop + 18); },  // into the text field
+                          [] {
+                            hooks::PushTextInput("ab");
+                            hooks::PushTextInput("\xE3\x81\x82");  // hiragana a: two bytes
+                            hooks::PushTextInput("\xC3\xA9");      // e-acute: not in CP932
+                            hooks::PushTextInput("cdefgh");        // "gh" past the 8 bytes
+                          },
+                          [] { Click(kLeft + 20, kTop + 59); },   // OK
+                          [] { Click(kLeft + 20, kTop + 98); },   // the first column's header
+                          [] { Click(kLeft + 20, kTop + 117); },  // the first row, twice
+                          [] { Click(kLeft + 20, kTop + 117); },
+                          [] {
+                            hooks::PushKey("Escape", true);
+                            hooks::PushKey("Escape", false);
+                          },
+                          [] { hooks::PushQuit(); },  // the window's close box
+                      });
+  platform_->RunDialog(dialog);
+  EXPECT_EQ(dialog.name,
+            "ab\x82\xA0"
+            "cdef");
+  const std::vector<std::string> expected = {"box ok",      "column 0", "row 0", "row 0",
+                                             "activated 0", "escape",   "close"};
+  EXPECT_EQ(dialog.log, expected);
+  EXPECT_GE(sink_.timer_firings, 1);
+  EXPECT_TRUE(sink_.calls.empty()) << sink_.calls.front();
+}
+
+TEST_F(SdlPlatformTest, PopupMenuReturnsTheChosenItemOrNothing) {
+  const MenuItem items[] = {{1, "\x8A\x4A\x82\xAD"},
+                            {kMenuSeparator, ""},
+                            {2, "\x95\xC2\x82\xB6\x82\xE9", /*enabled=*/false},
+                            {3, "three", true, /*checked=*/true}};
+  struct Case {
+    const char* what;
+    std::function<void()> push;
+    std::optional<int> expected;
+  };
+  // The menu's top left is at play-area (100, 100), window (100, 124).
+  const Case cases[] = {
+      {"a click on an item chooses it", [] { Click(140, 138); }, 1},
+      {"Escape closes it", [] { hooks::PushKey("Escape", true); }, std::nullopt},
+      {"a click outside closes it", [] { Click(700, 550); }, std::nullopt},
+  };
+  platform_->ProcessMessages();  // starts the timer
+  for (const Case& c : cases) {
+    sink_.calls.clear();
+    // Pushed once the menu is up and drawn; Escape later ends a case whose
+    // input went astray instead of leaving the menu up.
+    int firings = 0;
+    sink_.on_timer = [&] {
+      if (++firings == 2) c.push();
+      if (firings == 40) hooks::PushKey("Escape", true);
+    };
+    EXPECT_EQ(platform_->ShowPopupMenu(items, 100, 100), c.expected) << c.what;
+    EXPECT_TRUE(sink_.calls.empty()) << c.what << ": " << sink_.calls.front();
+  }
+  sink_.on_timer = nullptr;
 }
 
 TEST_F(SdlPlatformTest, RemembersTheWindowSizeAndRestoresGeometryAfterBorderless) {
