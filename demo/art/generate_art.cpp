@@ -43,6 +43,9 @@ constexpr PictureJob kPictures[] = {
      PngChannels::kRgba},
     {"Bstar_event", vrd::demo_art::PaintStarEvent, PngChannels::kRgba},
     {"Pparts", vrd::demo_art::PaintItemSheet, PngChannels::kRgb},
+    {"sys_bl_bar", vrd::demo_art::PaintBacklogBar, PngChannels::kRgb},
+    {"sys_bl_cur", vrd::demo_art::PaintBacklogThumb, PngChannels::kRgb},
+    {"sys_blVR", vrd::demo_art::PaintVoiceIcon, PngChannels::kRgb},
 };
 
 // Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),

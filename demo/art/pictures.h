@@ -22,4 +22,9 @@ Canvas PaintStarEvent();
 // Small interface items on the cyan key colour, for rectangle copies onto the window.
 Canvas PaintItemSheet();
 
+// The backlog's scroll bar, thumb and voice icon, each its colour beside its mask.
+Canvas PaintBacklogBar();
+Canvas PaintBacklogThumb();
+Canvas PaintVoiceIcon();
+
 }  // namespace vrd::demo_art
