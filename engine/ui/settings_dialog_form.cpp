@@ -17,8 +17,8 @@ namespace {
 
 using platform::DialogUi;
 
-constexpr int kDialogWidth = 401;
-constexpr int kDialogHeight = 353;
+constexpr int kDialogWidth = 480;
+constexpr int kDialogHeight = 410;
 constexpr int kPreviewWidth = 64;
 constexpr int kPreviewHeight = 40;
 constexpr int kEffectCategories = 5;
