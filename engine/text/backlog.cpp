@@ -129,7 +129,8 @@ void DrawBacklog(TForm1& form) {
       voice = line.substr(1);
       render::SpriteSideBySide(display, kBacklogTextX, view.voice_icon, y);
     } else {
-      DrawTextAt(form, display, kBacklogTextX, y, line, kBacklogTextHeight, kBacklogTextColour);
+      DrawTextAt(form, display, kBacklogTextX, y, line, kBacklogTextHeight, kBacklogTextColour,
+                 view.glyphs);
     }
   }
   const int thumb_top = BacklogThumbTop(count, view.offset);

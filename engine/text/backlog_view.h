@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/picture.h"
+#include "engine/text/system_text.h"
 
 namespace vrd::text {
 
@@ -51,6 +52,8 @@ struct BacklogView {
   render::Picture bar;
   render::Picture thumb;
   render::Picture voice_icon;
+  // The list's glyphs, kept between scroll steps and openings.
+  GlyphMemo glyphs;
 };
 
 struct PageBacklogView {

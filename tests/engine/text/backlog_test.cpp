@@ -5,6 +5,7 @@
 #include "engine/render/layers.h"
 #include "engine/sound/sound.h"
 #include "engine/text/backlog_view.h"
+#include "engine/text/system_text.h"
 #include "engine/text/text.h"
 #include "engine/text/text_log.h"
 #include "tests/engine/sound/ogg_encoder.h"
@@ -104,6 +105,22 @@ TEST(BacklogViewTest, OffsetRangeAndThumbFollowTheLineCount) {
   } drags[] = {{0, 171}, {40, 171}, {290, 85}, {540, 0}, {600, 0}};
   for (const auto& d : drags) EXPECT_EQ(text::BacklogOffsetAtThumb(200, d.y), d.offset) << d.y;
   EXPECT_EQ(text::BacklogOffsetAtThumb(10, 40), 0);
+}
+
+TEST(BacklogViewTest, KeptGlyphsDrawAsFreshOnesAndFollowTheWeight) {
+  EngineFixture engine({{"MAIN", "*sleep 100000"}});
+  TForm1& form = StartScript(engine);
+  if (!form.text.glyphs.face) GTEST_SKIP() << "no Japanese font installed";
+  text::GlyphMemo memo;
+  for (const int bold : {0, 1, 0}) {
+    form.config.font_bold = bold;
+    render::Picture fresh;
+    fresh.Resize(200, 30);
+    render::Picture kept = fresh;
+    text::DrawTextAt(form, fresh, 4, 4, Sjis("星見の丘"), 20, {255, 255, 255});
+    text::DrawTextAt(form, kept, 4, 4, Sjis("星見の丘"), 20, {255, 255, 255}, memo);
+    EXPECT_EQ(kept.pixels, fresh.pixels) << bold;
+  }
 }
 
 // A voiced scene: each page is filed at its "\" wait.
