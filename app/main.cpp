@@ -33,9 +33,10 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
   window_options.settings_file = settings_file;
   // Where the size was kept before the settings file held it.
   window_options.window_state_file = settings_file.parent_path() / "window.ini";
-  auto platform = platform::CreateSdlPlatform(window_options);
+  std::string why;
+  auto platform = platform::CreateSdlPlatform(window_options, &why);
   if (!platform) {
-    std::fprintf(stderr, "vrd: cannot open a window (try --headless)\n");
+    std::fprintf(stderr, "vrd: %s\n", why.c_str());
     return 1;
   }
   return shell::RunWindowedProgram(*platform, program_folder, settings_file, [&] {

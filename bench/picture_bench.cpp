@@ -3,15 +3,12 @@
 // libpng (PNG) decoding the same pixels, so the ratios read off one run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "engine/picture/jpeg_decoder.h"
 #include "engine/picture/picture_decoder.h"
+#include "tools/vrdtool/jpeg_encoder.h"
 #include "tools/vrdtool/picture_encoder.h"
 #include "tools/vrdtool/png_file.h"
 
@@ -84,32 +81,6 @@ Picture Flat() {
   return picture;
 }
 
-Bytes Jpeg90(const Picture& picture) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(picture.width);
-  info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  for (int y = 0; y < picture.height; ++y) {
-    JSAMPROW row = const_cast<std::uint8_t*>(picture.Row(y));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
-}
-
 struct StoredForms {
   Bytes compressed;
   Bytes jpeg;
@@ -120,15 +91,18 @@ const StoredForms& Forms(int which) {
   static const StoredForms forms[3] = {
       [] {
         const Picture p = PhotoLike();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Flat();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
       [] {
         const Picture p = Painted();
-        return StoredForms{*vrd::tool::EncodePicture(p), Jpeg90(p), *vrd::tool::WritePng(p, "")};
+        return StoredForms{*vrd::tool::EncodePicture(p), vrd::tool::EncodeJpeg(p, 90),
+                           *vrd::tool::WritePng(p, "")};
       }(),
   };
   return forms[which];

@@ -43,7 +43,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     ++typed;
   }
   state.counters["share_of_30ms_tick"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 0.030,
+      benchmark::Counter(static_cast<double>(state.iterations()) * 0.030,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "engine/script/interpreter.h"
 #include "engine/script/script_search.h"
 #include "engine/shell/tform1.h"
+#include "fuzz/fuzz_folder.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -17,6 +18,7 @@ vrd::TForm1& Engine() {
       std::filesystem::temp_directory_path() / "vrd-fuzz-script";
   static vrd::platform::SettingsStore settings(folder / "settings.ini");
   static vrd::TForm1* form = [] {
+    vrd::fuzzing::QuietProblems();
     auto* engine = new vrd::TForm1(platform, settings, folder);
     engine->InitEngine();
     // Looping scripts are legal; keep each input fast.

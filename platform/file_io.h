@@ -106,6 +106,7 @@ FileStatus ReplaceFile(const std::filesystem::path& path, std::string_view text,
                        NewFileAccess access = NewFileAccess::Shared);
 
 bool IsRegularFile(const std::filesystem::path& path);
+bool IsFolder(const std::filesystem::path& path);
 // Creates the folder and its parents; true when the folder exists afterwards.
 bool CreateFolders(const std::filesystem::path& folder);
 

@@ -8,15 +8,37 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace vrd::platform {
+namespace {
+
+// The temporary folder, also when it is unusable: opening the lock file there
+// then fails and says where.
+std::filesystem::path TemporaryFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (!error) return folder;
+  const char* named = std::getenv("TMPDIR");
+  return named != nullptr && named[0] != '\0' ? named : "/tmp";
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
 
 std::filesystem::path InstanceLock::LockFolder() {
+  // A session without a runtime folder (su, cron, a container) or with one
+  // that has been removed still gets a lock, in the temporary folder.
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-      runtime != nullptr && runtime[0] == '/') {
+      runtime != nullptr && runtime[0] == '/' && IsFolder(runtime) &&
+      ::access(runtime, W_OK | X_OK) == 0) {
     return runtime;
   }
-  return std::filesystem::temp_directory_path();
+  return TemporaryFolder();
 }
 
 std::optional<InstanceLock> InstanceLock::Acquire(std::string_view name, std::string* why) {
@@ -26,7 +48,7 @@ std::optional<InstanceLock> InstanceLock::Acquire(std::string_view name, std::st
   const std::string path = (LockFolder() / file).string();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (why != nullptr) *why = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    if (why != nullptr) *why = "cannot create the lock file " + path + ": " + std::strerror(errno);
     return std::nullopt;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -13,11 +13,12 @@ namespace vrd::platform {
 class InstanceLock {
  public:
   // Takes the lock called `name` ("VRD_ENGINE", "VRD_SETUP", ...). Returns
-  // nullopt when another process holds it (or the lock file cannot be made);
-  // `why`, when given, then says which.
+  // nullopt when another process holds it or the lock file cannot be created;
+  // `why`, when given, then says which of the two, with the file's path.
   static std::optional<InstanceLock> Acquire(std::string_view name, std::string* why = nullptr);
 
-  // $XDG_RUNTIME_DIR when set, else the temporary folder.
+  // $XDG_RUNTIME_DIR when it names a folder this user can write in, else the
+  // temporary folder ($TMPDIR, else /tmp).
   static std::filesystem::path LockFolder();
 
   InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

@@ -22,6 +22,7 @@ struct ProblemLog {
   std::set<std::string, std::less<>> told;
   std::filesystem::path path;
   bool path_chosen = false;
+  bool on_standard_error = true;
 };
 
 ProblemLog& Log() {
@@ -73,7 +74,9 @@ bool ReportProblemOnce(std::string_view key, std::string_view message) {
   const std::scoped_lock hold(log.lock);
   if (log.told.contains(key)) return false;
   log.told.emplace(key);
-  std::fprintf(stderr, "vrd: %.*s\n", static_cast<int>(message.size()), message.data());
+  if (log.on_standard_error) {
+    std::fprintf(stderr, "vrd: %.*s\n", static_cast<int>(message.size()), message.data());
+  }
   if (!log.path_chosen) {
     log.path = DefaultProblemLogPath();
     log.path_chosen = true;
@@ -86,6 +89,12 @@ void ResetReportedProblems() {
   ProblemLog& log = Log();
   const std::scoped_lock hold(log.lock);
   log.told.clear();
+}
+
+void SetProblemsOnStandardError(bool on) {
+  ProblemLog& log = Log();
+  const std::scoped_lock hold(log.lock);
+  log.on_standard_error = on;
 }
 
 }  // namespace vrd::platform

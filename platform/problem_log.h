@@ -26,4 +26,9 @@ bool ReportProblemOnce(std::string_view key, std::string_view message);
 // Forgets which keys were told, so a test can see the next report again.
 void ResetReportedProblems();
 
+// Whether reports go to standard error (on until turned off). Fuzz targets
+// turn it off and forget the keys after every input: there each input may
+// meet damage of its own, and telling it would only slow the run.
+void SetProblemsOnStandardError(bool on);
+
 }  // namespace vrd::platform

@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  xorriso xdg-utils
   python3
 )
 

@@ -25,7 +25,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRD_WERROR=ON -DVRD
 # clang-tidy needs only the compile commands the configure step writes, so it runs before
 # the build; .clang-tidy makes every finding an error.
 step "clang-tidy"
-run-clang-tidy -p build-test -j "$jobs" -quiet "^$PWD/(engine|platform|app|tools)/"
+run-clang-tidy -p build-test -j "$jobs" -quiet "^$PWD/(engine|platform|app|tools|installer)/"
 step "sanitizer build"
 cmake --build build-test -j "$jobs"
 step "tests"

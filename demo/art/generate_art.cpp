@@ -43,6 +43,8 @@ constexpr PictureJob kPictures[] = {
      PngChannels::kRgba},
     {"Bstar_event", vrd::demo_art::PaintStarEvent, PngChannels::kRgba},
     {"Pparts", vrd::demo_art::PaintItemSheet, PngChannels::kRgb},
+    {"Asky_tall", vrd::demo_art::PaintTallSky, PngChannels::kRgb},
+    {"Ostar", vrd::demo_art::PaintStarSprite, PngChannels::kRgb},
     {"sys_bl_bar", vrd::demo_art::PaintBacklogBar, PngChannels::kRgb},
     {"sys_bl_cur", vrd::demo_art::PaintBacklogThumb, PngChannels::kRgb},
     {"sys_blVR", vrd::demo_art::PaintVoiceIcon, PngChannels::kRgb},
@@ -130,6 +132,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo_art_generator: %s\n", message.c_str());
       ++failures;
     }
+  }
+  if (const std::string message = vrd::demo_art::WriteMeteorAnimation(output_dir / "NMETEOR");
+      !message.empty()) {
+    std::fprintf(stderr, "demo_art_generator: %s\n", message.c_str());
+    ++failures;
   }
   if (preview && !WritePreviews(output_dir)) ++failures;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(

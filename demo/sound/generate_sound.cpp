@@ -123,6 +123,25 @@ Sound Steps() {
   return sound;
 }
 
+// The shooting star of the animated scene: a rising hiss of noise that
+// sweeps past, then the chime of the star as it fades.
+Sound MeteorSweep() {
+  Sound sound = Mono(2.2);
+  Noise noise(23);
+  float low = 0;
+  for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+    const double t = static_cast<double>(i) / sound.rate;
+    // Brighter (less filtered) as the star comes closer, then gone.
+    const float openness = static_cast<float>(0.02 + 0.3 * std::min(1.0, t / 0.9));
+    low += openness * (noise.Next() - low);
+    const double envelope = t < 0.9 ? t / 0.9 : std::exp(-(t - 0.9) * 6);
+    sound.samples[i] = static_cast<float>(0.5 * envelope) * low;
+  }
+  AddBell(sound, 0.95, 1568.0, 0.16);
+  AddBell(sound, 1.1, 2093.0, 0.12);
+  return sound;
+}
+
 // Wind for a looping effect: band-limited noise whose loudness swells twice
 // per loop, so the loop's seam falls in a quiet trough.
 Sound Wind() {
@@ -210,6 +229,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out / "se1");
   std::filesystem::create_directories(out / "se2");
   std::filesystem::create_directories(out / "bgm");
+  std::filesystem::create_directories(out / "anim");
   int loop_frame = 0;
   const Sound theme = NightTheme(loop_frame);
   bool ok = WriteWav(out / "se0" / "SE001.wav", StarChime()) &&
@@ -218,7 +238,8 @@ int main(int argc, char** argv) {
             WriteWav(out / "se1" / "SSE02.wav", ChoiceChime()) &&
             WriteWav(out / "se1" / "SSE09.wav", Blip(1320.0, 0.08)) &&
             WriteWav(out / "se2" / "SEH3WIND.wav", Wind()) &&
-            WriteWav(out / "bgm" / "M01.wav", theme);
+            WriteWav(out / "bgm" / "M01.wav", theme) &&
+            WriteWav(out / "anim" / "NMETEOR.wav", MeteorSweep());
   std::ofstream loop(out / "bgm" / "M01.loop", std::ios::trunc);
   loop << loop_frame << "\n";
   ok = ok && static_cast<bool>(loop);

@@ -1,5 +1,7 @@
 #include "engine/archive/archive_index.h"
 
+#include <string>
+
 #include "engine/archive/ascii.h"
 #include "engine/archive/bytes.h"
 #include "platform/file_io.h"
@@ -18,19 +20,30 @@ std::string NameFromField(std::span<const std::uint8_t> field) {
 ArchiveIndex ParseIndex(std::span<const std::uint8_t> data, IndexLayout layout) {
   ArchiveIndex index;
   const std::size_t header = layout == IndexLayout::Fixed ? 4 : 8;
-  if (data.size() < header) return index;
+  if (data.size() < header) {
+    index.damage = data.empty() ? "empty" : "cut short in its header";
+    return index;
+  }
   const std::int32_t count = ReadLe32s(data, 0);
   int width = kFixedNameWidth;
   if (layout == IndexLayout::Variable) {
     const std::int32_t stored_width = ReadLe32s(data, 4);
-    if (stored_width <= 0 || stored_width > kMaxNameWidth) return index;
+    if (stored_width <= 0 || stored_width > kMaxNameWidth) {
+      index.damage = "impossible name width " + std::to_string(stored_width);
+      return index;
+    }
     width = stored_width;
   }
+  if (count < 0) index.damage = "negative entry count " + std::to_string(count);
   if (count <= 0) return index;
   index.name_width = width;
   const std::size_t record = static_cast<std::size_t>(width) + 8;
   const std::size_t present = (data.size() - header) / record;
   const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(count), present);
+  if (kept < static_cast<std::size_t>(count)) {
+    index.damage = "cut short: " + std::to_string(count) + " entries announced, " +
+                   std::to_string(kept) + " present";
+  }
   index.names.reserve(kept);
   index.offsets.reserve(kept);
   index.sizes.reserve(kept);
@@ -49,7 +62,8 @@ ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout
   std::uint8_t head[8] = {};
   const std::size_t header = layout == IndexLayout::Fixed ? 4 : 8;
   if (file->ReadAt(0, std::span(head, header)) != header) {
-    ArchiveIndex empty;
+    ArchiveIndex empty = ParseIndex({}, layout);
+    if (file->Size() != 0) empty.damage = "cut short in its header";
     empty.path = path;
     return empty;
   }
@@ -67,6 +81,17 @@ ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout
   bytes.resize(header + file->ReadAt(header, std::span(bytes).subspan(header)));
   ArchiveIndex index = ParseIndex(bytes, layout);
   index.path = path;
+  if (index.damage.empty()) {
+    // An archive cut short keeps its whole index but loses the entries at its end.
+    int outside = 0;
+    for (int i = index.count() - 1; i >= 0; --i) {
+      if (std::uint64_t{index.offsets[i]} + index.sizes[i] > file->Size()) ++outside;
+    }
+    if (outside > 0) {
+      index.damage = "cut short: " + std::to_string(outside) + " of " +
+                     std::to_string(index.count()) + " entries reach past the end of the file";
+    }
+  }
   return index;
 }
 

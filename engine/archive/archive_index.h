@@ -26,6 +26,9 @@ struct ArchiveIndex {
   std::vector<std::string> names;  // upper-cased
   std::vector<std::uint32_t> offsets;
   std::vector<std::uint32_t> sizes;
+  // What is wrong with the index, in words ("cut short: 9 entries announced,
+  // 2 present"); empty when it is sound. Whatever could be read is kept.
+  std::string damage;
 
   int count() const { return static_cast<int>(names.size()); }
   bool empty() const { return names.empty(); }
@@ -34,10 +37,13 @@ struct ArchiveIndex {
 // Reads an index from the start of an archive's bytes. Damage never reads past
 // `data`: a negative count or an impossible name width gives an empty index; a
 // count larger than the records present keeps only the whole records there.
+// Either is described in `damage`.
 ArchiveIndex ParseIndex(std::span<const std::uint8_t> data, IndexLayout layout);
 
 // Opens `path` and reads its index; an archive that cannot be opened gives an
-// empty index with an empty path.
+// empty index with an empty path. Besides what ParseIndex finds, a file too
+// short for its header and entries reaching past the end of the file are
+// described in `damage`.
 ArchiveIndex ReadIndexFile(const std::filesystem::path& path, IndexLayout layout);
 
 // Position of the first entry whose name equals `name` upper-cased, or -1.

@@ -3,9 +3,20 @@
 #include <cstdio>
 
 #include "platform/file_io.h"
+#include "platform/problem_log.h"
+#include "platform/text_codec.h"
 
 namespace vrd::archive {
 namespace {
+
+ArchiveIndex ReadAndTell(const std::filesystem::path& path, IndexLayout layout) {
+  ArchiveIndex index = ReadIndexFile(path, layout);
+  if (!index.damage.empty()) {
+    platform::ReportProblemOnce("index:" + path.string(),
+                                path.string() + ": damaged archive index (" + index.damage + ")");
+  }
+  return index;
+}
 
 // The program folder first; the disc folder only when the family allows it for
 // this volume. An archive found nowhere gives an empty index with no path.
@@ -21,7 +32,7 @@ ArchiveIndex LocateAndRead(const std::string& file_name, bool disc_fallback,
     }
   }
   if (path.empty()) return ArchiveIndex{};
-  return ReadIndexFile(path, IndexLayout::Variable);
+  return ReadAndTell(path, IndexLayout::Variable);
 }
 
 std::string Numbered(const char* pattern, int number) {
@@ -37,9 +48,9 @@ std::array<const ArchiveIndex*, 4> PictureSearchOrder(const ArchiveSet& set) {
 }
 
 void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_folder) {
-  set.scenario = ReadIndexFile(program_folder / kScenarioArchive, IndexLayout::Fixed);
+  set.scenario = ReadAndTell(program_folder / kScenarioArchive, IndexLayout::Fixed);
   set.scenario_override =
-      ReadIndexFile(program_folder / kScenarioOverrideArchive, IndexLayout::Fixed);
+      ReadAndTell(program_folder / kScenarioOverrideArchive, IndexLayout::Fixed);
 }
 
 void BuildMediaIndexes(ArchiveSet& set, const std::filesystem::path& program_folder,
@@ -57,6 +68,14 @@ void BuildMediaIndexes(ArchiveSet& set, const std::filesystem::path& program_fol
   set.music = read("mg_bgm.vrd", true);
   set.animation = read("mg_anim.vrd", true);
   set.animation2 = read("mg_anim2.vrd", true);
+}
+
+void ReportDamagedEntry(const ArchiveIndex& index, int entry, std::string_view kind,
+                        std::string_view problem) {
+  const std::string& name = index.names.at(static_cast<std::size_t>(entry));
+  platform::ReportProblemOnce("entry:" + index.path.string() + ":" + name,
+                              index.path.string() + ": " + std::string(kind) + " " +
+                                  platform::Cp932ToUtf8Lossy(name) + " " + std::string(problem));
 }
 
 }  // namespace vrd::archive

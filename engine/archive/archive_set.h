@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/archive/archive_index.h"
 
@@ -32,7 +33,9 @@ inline constexpr const char* kScenarioOverrideArchive = "mg_data2.vrd";
 // earlier one.
 std::array<const ArchiveIndex*, 4> PictureSearchOrder(const ArchiveSet& set);
 
-// Reads the two scenario indexes from the program folder.
+// Reads the two scenario indexes from the program folder. Here and below, a
+// damaged index is told once (standard error and the problem log) and what
+// could be read of it is used.
 void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_folder);
 
 // Reads the indexes of every other family in order: pictures, JPEG pictures,
@@ -41,5 +44,11 @@ void BuildScenarioIndexes(ArchiveSet& set, const std::filesystem::path& program_
 // disc folder (relative disc folders count from the program folder).
 void BuildMediaIndexes(ArchiveSet& set, const std::filesystem::path& program_folder,
                        const std::filesystem::path& disc_folder);
+
+// Tells once per archive and entry that the entry cannot be used, so a damaged
+// download shows as such rather than as a fault of the script: "PATH: KIND
+// NAME PROBLEM" ("…/mg_gra.vrd: picture BG01 cannot be decoded").
+void ReportDamagedEntry(const ArchiveIndex& index, int entry, std::string_view kind,
+                        std::string_view problem);
 
 }  // namespace vrd::archive

@@ -22,6 +22,11 @@ inline std::uint16_t ReadLe16(std::span<const std::uint8_t> data, std::size_t at
   return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
 }
 
+inline void WriteLe16(std::uint8_t* out, std::uint16_t value) {
+  out[0] = static_cast<std::uint8_t>(value);
+  out[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 inline void WriteLe32(std::uint8_t* out, std::uint32_t value) {
   out[0] = static_cast<std::uint8_t>(value);
   out[1] = static_cast<std::uint8_t>(value >> 8);

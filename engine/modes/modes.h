@@ -4,13 +4,28 @@
 
 #include <string_view>
 
+#include "engine/modes/end_roll.h"
+#include "engine/modes/gallery.h"
+#include "engine/modes/map_mode.h"
+#include "engine/modes/mode_call.h"
+#include "engine/modes/recollection.h"
+#include "engine/modes/scenario_tree.h"
+
 namespace vrd {
 class TForm1;
 }
 
 namespace vrd::modes {
 
-struct ModesState {};
+struct ModesState {
+  CreditsState credits;
+  TreeState tree;
+  GalleryState gallery;
+  ReplayMenu replay_menu;
+  RecollectionState recollection;
+  MapState map;
+  JealousyState jealousy;
+};
 
 void InitGallery(TForm1& form);
 // A background shown in play marks its gallery entry as seen.
@@ -47,6 +62,10 @@ void CommandRoll(TForm1& form, std::string_view arguments);
 void CommandViewer(TForm1& form, std::string_view arguments);
 void CommandScrollRoll(TForm1& form);
 void CommandRecollection(TForm1& form);
-void CommandYaki(TForm1& form, int level);
+void CommandYaki(TForm1& form, int duration);
+
+// The pop-up menu items a replay shows: "シーンスキップ" and "回想モード終了".
+void SkipReplayedScene(TForm1& form);
+void EndReplay(TForm1& form);
 
 }  // namespace vrd::modes

@@ -8,9 +8,15 @@
 namespace vrd::archive {
 namespace {
 
-std::optional<render::Picture> DecodeCompressed(std::span<const std::uint8_t> entry) {
+constexpr std::string_view kPictureKind = "picture";
+
+std::optional<render::Picture> DecodeCompressed(std::span<const std::uint8_t> entry,
+                                                const ArchiveIndex& index, int at) {
   auto decoded = DecodePicture(entry);
   if (!decoded) return std::nullopt;
+  if (!decoded->complete) {
+    ReportDamagedEntry(index, at, kPictureKind, "is damaged; shown as far as it could be decoded");
+  }
   return std::move(decoded->picture);
 }
 
@@ -21,9 +27,16 @@ bool LoadPicture(const ArchiveSet& archives, std::string_view name, render::Pict
     const int entry = FindEntry(*index, name);
     if (entry < 0) continue;
     const auto data = ReadEntry(*index, entry, kMaxPictureEntryBytes);
-    if (!data) return false;
-    auto picture = index == &archives.jpeg_pictures ? DecodeJpeg(*data) : DecodeCompressed(*data);
-    if (!picture) return false;
+    if (!data) {
+      ReportDamagedEntry(*index, entry, kPictureKind, "cannot be read");
+      return false;
+    }
+    auto picture = index == &archives.jpeg_pictures ? DecodeJpeg(*data)
+                                                    : DecodeCompressed(*data, *index, entry);
+    if (!picture) {
+      ReportDamagedEntry(*index, entry, kPictureKind, "cannot be decoded");
+      return false;
+    }
     target = std::move(*picture);
     return true;
   }

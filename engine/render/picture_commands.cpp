@@ -8,7 +8,9 @@
 #include "engine/archive/ascii.h"
 #include "engine/picture/picture_loader.h"
 #include "engine/render/layers.h"
+#include "engine/render/picture_copy.h"
 #include "engine/render/screen_update.h"
+#include "engine/script/command_args.h"
 #include "engine/script/commands.h"
 #include "engine/script/expression.h"
 #include "engine/shell/tform1.h"
@@ -16,67 +18,12 @@
 namespace vrd::render {
 namespace {
 
-// Clips one axis of a copy of `length` pixels from `from` in a source of
-// `from_size` to `to` in a target of `to_size`: the source first, then the
-// target, each start moving its partner along. Script values reach here
-// unchecked, so the sums are taken in 64 bits; what remains fits the pictures.
-struct Span {
-  int from = 0;
-  int to = 0;
-  int length = 0;
-};
-Span ClipSpan(std::int64_t from, std::int64_t to, std::int64_t length, int from_size, int to_size) {
-  if (from < 0) {
-    length += from;
-    to -= from;
-    from = 0;
-  }
-  length = std::min(length, from_size - from);
-  if (to < 0) {
-    length += to;
-    from -= to;
-    to = 0;
-  }
-  length = std::min(length, to_size - to);
-  if (length <= 0) return {};
-  return {static_cast<int>(from), static_cast<int>(to), static_cast<int>(length)};
-}
-
 // Draws the rectangle (sx, sy, width, height) of `source` onto `PB` at (x, y),
 // clipped to both; with `skip_cyan`, pixels of the key colour are left out.
 void DrawOntoPB(TForm1& form, const Picture& source, std::int64_t sx, std::int64_t sy,
                 std::int64_t width, std::int64_t height, std::int64_t x, std::int64_t y,
                 bool skip_cyan) {
-  Picture& pb = form.screen.pb;
-  const Span columns = ClipSpan(sx, x, width, source.width, pb.width);
-  const Span rows = ClipSpan(sy, y, height, source.height, pb.height);
-  if (columns.length <= 0 || rows.length <= 0) return;
-  for (int row = 0; row < rows.length; ++row) {
-    const std::uint8_t* from =
-        source.Row(rows.from + row) + static_cast<std::size_t>(columns.from) * 3;
-    std::uint8_t* to = pb.Row(rows.to + row) + static_cast<std::size_t>(columns.to) * 3;
-    if (!skip_cyan) {
-      std::memcpy(to, from, static_cast<std::size_t>(columns.length) * 3);
-      continue;
-    }
-    for (int column = 0; column < columns.length; ++column, from += 3, to += 3) {
-      const bool key = from[0] == 255 && from[1] == 255 && from[2] == 0;
-      if (!key) std::memcpy(to, from, 3);
-    }
-  }
-}
-
-// Splits "a,b,c" at commas (at most `count` fields).
-std::vector<std::string_view> SplitFields(std::string_view text, std::size_t count) {
-  std::vector<std::string_view> fields;
-  while (fields.size() + 1 < count) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) break;
-    fields.push_back(text.substr(0, comma));
-    text.remove_prefix(comma + 1);
-  }
-  fields.push_back(text);
-  return fields;
+  CopyArea(source, sx, sy, width, height, form.screen.pb, x, y, skip_cyan);
 }
 
 }  // namespace
@@ -101,15 +48,36 @@ std::vector<std::string_view> PartsSheetNames(std::string_view arguments) {
   return {arguments.substr(0, comma), arguments.substr(comma + 1)};
 }
 
+AnimationCommandText SplitAnimationCommand(std::string_view text_after_word) {
+  const bool quick = text_after_word.starts_with('q');
+  if (quick) text_after_word.remove_prefix(1);
+  return {quick, script::AfterSeparator(text_after_word)};
+}
+
+std::string_view AnimationName(std::string_view arguments) {
+  return script::SplitFields(arguments, 2)[0];
+}
+
+std::string_view ScrollPictureName(std::string_view arguments) {
+  return script::SplitFields(arguments, 2)[0];
+}
+
+std::string_view ObjectPictureName(std::string_view arguments) {
+  constexpr std::string_view kLoad = "load ";
+  if (!StartsWithIgnoringAsciiCase(arguments, kLoad)) return {};
+  const auto fields = script::SplitFields(arguments.substr(kLoad.size()), 2);
+  return fields.size() < 2 ? std::string_view{} : script::TrimLeadingBlanks(fields[1]);
+}
+
 std::string_view DirectPictureName(std::string_view arguments) {
-  return SplitFields(arguments, 4)[0].substr(0, 32);
+  return script::SplitFields(arguments, 4)[0].substr(0, 32);
 }
 
 std::vector<std::string> PtsetExpressions(std::string_view arguments) {
   std::string text = AsciiUpper(arguments);
   std::replace(text.begin(), text.end(), '\t', ' ');
   std::vector<std::string> expressions;
-  for (const std::string_view field : SplitFields(text, 6)) expressions.emplace_back(field);
+  for (const std::string_view field : script::SplitFields(text, 6)) expressions.emplace_back(field);
   return expressions;
 }
 
@@ -149,7 +117,7 @@ void CommandPtset(TForm1& form, std::string_view arguments) {
 void CommandDirect(TForm1& form, std::string_view arguments) {
   const std::uint32_t start = form.platform.TickCount();
   form.script.running = 0;
-  const auto fields = SplitFields(arguments, 4);
+  const auto fields = script::SplitFields(arguments, 4);
   const std::string_view name = DirectPictureName(arguments);
   auto number = [&](std::size_t i) {
     return i < fields.size() ? script::ParseCommandNumber(fields[i]) : 0;
@@ -183,11 +151,5 @@ void CommandUpdate(TForm1& form) {
   ComposeWindow(form);
   PresentDisplay(form);
 }
-
-// Filled in with transitions, animation, objects and effects.
-void CommandAnim(TForm1& /*form*/, std::string_view /*name*/, bool /*quick*/) {}
-void CommandObject(TForm1& /*form*/, std::string_view /*arguments*/) {}
-void CommandScroll(TForm1& /*form*/, std::string_view /*arguments*/) {}
-void CommandEffect(TForm1& /*form*/, std::string_view /*arguments*/) {}
 
 }  // namespace vrd::render

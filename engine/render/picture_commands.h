@@ -35,7 +35,21 @@ void CommandSpecial(TForm1& form, std::string_view arguments);
 // "shake" TYPE[,AMPLITUDE[,STEP]]: the window shake; in full screen the
 // picture shakes inside the screen.
 void CommandShake(TForm1& form, std::string_view arguments);
-void CommandAnim(TForm1& form, std::string_view name, bool quick);
+// "anim" is followed by one separator and its arguments; "animq" by "q",
+// the separator and the arguments.
+struct AnimationCommandText {
+  bool quick = false;
+  std::string_view arguments;  // NAME[,X[,Y[,INTERRUPTIBLE]]]
+};
+AnimationCommandText SplitAnimationCommand(std::string_view text_after_word);
+// The names the commands below read: an animation (its text up to the first
+// ","), the picture "scroll " pans across, the picture "obj_load " loads
+// (empty for the other object sub-commands).
+std::string_view AnimationName(std::string_view arguments);
+std::string_view ScrollPictureName(std::string_view arguments);
+std::string_view ObjectPictureName(std::string_view arguments);
+
+void CommandAnim(TForm1& form, std::string_view arguments, bool quick);
 void CommandObject(TForm1& form, std::string_view arguments);
 void CommandScroll(TForm1& form, std::string_view arguments);
 void CommandEffect(TForm1& form, std::string_view arguments);

@@ -30,8 +30,11 @@ void PresentDisplay(TForm1& form) {
   PresentPB(form);
 }
 
-void ClearObjectSlots(TForm1& /*form*/) {
-  // Filled in with object control.
+void ClearObjectSlots(TForm1& form) {
+  Screen& screen = form.screen;
+  for (ObjectSlot& slot : screen.objects) slot = ObjectSlot{};
+  screen.object_screen_exists = false;
+  screen.object_screen = Picture{};
 }
 
 }  // namespace vrd::render

@@ -18,6 +18,16 @@ inline constexpr int kScreenHeight = 600;
 inline constexpr int kScreenCentreX = kScreenWidth / 2;
 inline constexpr int kScreenCentreY = kScreenHeight / 2;
 
+// A free sprite of "obj_": its picture holds the image in the top half and
+// the mask in the bottom half; the backing holds the screen under it while
+// it is drawn.
+struct ObjectSlot {
+  bool allocated = false;
+  Picture picture;
+  Picture backing;
+};
+inline constexpr int kObjectSlotCount = 32;
+
 struct Screen {
   Picture pb;  // the drawing surface shown in the window
   Picture background_layer;
@@ -38,6 +48,10 @@ struct Screen {
   std::array<std::string, 3> current_picture_names;
   bool defer_update = false;
   std::uint32_t pacing_base = 0;
+  // Objects: the slots and the optional off-screen picture they are composed on.
+  std::array<ObjectSlot, kObjectSlotCount> objects;
+  bool object_screen_exists = false;
+  Picture object_screen;
   // System pictures
   Picture choice_button;       // "sys_sw": button image left, its mask right
   Picture choice_button_long;  // "sys_sw2", for captions over 23 bytes
@@ -56,7 +70,7 @@ void PresentPB(TForm1& form);
 // Puts the display buffer on the window.
 void PresentDisplay(TForm1& form);
 
-// Clears the object slots.
+// Frees every object slot and the object screen.
 void ClearObjectSlots(TForm1& form);
 
 }  // namespace vrd::render

@@ -7,62 +7,19 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/modes/end_roll.h"
+#include "engine/modes/gallery.h"
 #include "engine/render/pacing.h"
 #include "engine/render/picture_commands.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/screen.h"
 #include "engine/render/screen_update.h"
+#include "engine/render/window_mover.h"
 #include "engine/script/commands.h"
 #include "engine/shell/tform1.h"
 
 namespace vrd::render {
 namespace {
-
-// Moves the window by offsets from where it stood when the mover was made.
-// In full screen the window cannot move, so the picture moves inside the
-// screen instead, with black where it uncovers the edge.
-class WindowMover {
- public:
-  explicit WindowMover(TForm1& form)
-      : form_(form),
-        start_(form.platform.GetWindowRect()),
-        full_screen_(form.flags.full_screen_active == shell::kScreenFull) {}
-
-  // Moves, then shows the picture as it now stands.
-  void MoveBy(int left, int top) {
-    if (!full_screen_) {
-      form_.platform.SetWindowRect(
-          {start_.left + left, start_.top + top, start_.width, start_.height});
-      PresentPB(form_);
-      return;
-    }
-    const Picture& pb = form_.screen.pb;
-    shifted_.Resize(pb.width, pb.height);
-    const int columns = pb.width - std::min(std::abs(left), pb.width);
-    for (int y = 0; y < pb.height; ++y) {
-      const int from_y = y - top;
-      if (from_y < 0 || from_y >= pb.height || columns == 0) continue;
-      std::memcpy(shifted_.Row(y) + static_cast<std::size_t>(std::max(left, 0)) * 3,
-                  pb.Row(from_y) + static_cast<std::size_t>(std::max(-left, 0)) * 3,
-                  static_cast<std::size_t>(columns) * 3);
-    }
-    form_.platform.Present(shifted_.View());
-  }
-
-  void Restore() {
-    if (full_screen_) {
-      PresentPB(form_);
-    } else {
-      form_.platform.SetWindowRect(start_);
-    }
-  }
-
- private:
-  TForm1& form_;
-  const platform::WindowRect start_;
-  const bool full_screen_;
-  Picture shifted_;
-};
 
 // Plus when bit 1 of the distance is set, else minus: successive even
 // distances alternate sides.
@@ -153,6 +110,12 @@ void CommandSpecial(TForm1& form, std::string_view arguments) {
     case '3':
     case '4':
       SepiaFade(form);
+      break;
+    case '5':
+      modes::RunEndingCredits(form);
+      break;
+    case '6':
+      modes::DrawCompletion(form);
       break;
     default:
       break;

@@ -257,11 +257,21 @@ void HoverChoice(TForm1& form, int x, int y) {
 void ConfirmChoice(TForm1& form, bool /*right_button*/) {
   ChoiceTable& table = form.script.choices;
   const int kind = form.flags.choice_wait;
-  if (kind == kChoiceNone || kind == kChoiceTree) return;  // the scenario tree chooses by itself
+  if (kind == kChoiceNone) return;
+  auto play_decision_sound = [&form] {
+    const std::string_view click_sound = form.values.names.Get(8);
+    sound::PlaySoundByName(form, click_sound.empty() ? std::string_view("SSE01") : click_sound);
+  };
+  if (kind == kChoiceTree) {  // the scenario tree keeps its own selection
+    if (modes::TreeHasSelection(form)) {
+      play_decision_sound();
+      modes::ConfirmTree(form);
+    }
+    return;
+  }
   if (table.hovered < 1 || table.hovered > table.count) return;
   auto& s = form.values.table;
-  const std::string_view click_sound = form.values.names.Get(8);
-  sound::PlaySoundByName(form, click_sound.empty() ? std::string_view("SSE01") : click_sound);
+  play_decision_sound();
   if (s.S(sys::kChoiceRecordState) == sys::kRecording && s.S(sys::kRecordedChoices) >= 0 &&
       s.S(sys::kRecordedChoices) < kMaxRecordedChoices) {
     form.script.choice_record.chosen[static_cast<std::size_t>(s.S(sys::kRecordedChoices))] =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace vrd::script {
 
@@ -19,6 +20,20 @@ inline std::string_view AfterSeparator(std::string_view arguments) {
 inline std::string_view TrimLeadingBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
+}
+
+// Splits "a,b,c" at commas into at most `count` fields; the last field keeps
+// any further commas.
+inline std::vector<std::string_view> SplitFields(std::string_view text, std::size_t count) {
+  std::vector<std::string_view> fields;
+  while (fields.size() + 1 < count) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) break;
+    fields.push_back(text.substr(0, comma));
+    text.remove_prefix(comma + 1);
+  }
+  fields.push_back(text);
+  return fields;
 }
 
 }  // namespace vrd::script

@@ -20,7 +20,7 @@
 #include "engine/sound/music.h"
 #include "engine/sound/sound_commands.h"
 #include "engine/text/message_window.h"
-#include "platform/text_codec.h"
+#include "engine/text/name_entry.h"
 
 namespace vrd::script {
 namespace {
@@ -32,15 +32,11 @@ bool IsDigit(char c) {
 // Slots 0 and 1 are the player names; the engine keeps a copy of both, and
 // S006 tells voices and "cjmp" whether they still are the defaults.
 void AdoptPlayerNames(TForm1& form) {
-  static const std::string kDefaultName = platform::Utf8ToCp932Lossy(shell::kDefaultPlayerNameUtf8);
-  static const std::string kDefaultName2 =
-      platform::Utf8ToCp932Lossy(shell::kDefaultPlayerName2Utf8);
   const NameSlots& names = form.values.names;
   form.config.player_name = std::string(names.Get(0));
   form.config.player_name2 = std::string(names.Get(1));
-  const bool defaults =
-      form.config.player_name == kDefaultName && form.config.player_name2 == kDefaultName2;
-  form.values.table.S(sys::kNamesChanged) = defaults ? 0 : 1;
+  form.values.table.S(sys::kNamesChanged) =
+      text::NamesChangedValue(form.config.player_name, form.config.player_name2);
   shell::WriteSetting(form.settings, "PlayerName", form.config.player_name);
 }
 
@@ -242,9 +238,8 @@ void StartRoll(TForm1& form, std::string_view arguments) {
 
 // "anim" NAME after a separator; "animq" NAME is the quick form.
 void PlayAnimation(TForm1& form, std::string_view arguments) {
-  const bool quick = arguments.starts_with('q');
-  if (quick) arguments.remove_prefix(1);
-  render::CommandAnim(form, AfterSeparator(arguments), quick);
+  const render::AnimationCommandText command = render::SplitAnimationCommand(arguments);
+  render::CommandAnim(form, command.arguments, command.quick);
 }
 
 void EnterName(TForm1& form, std::string_view /*arguments*/) {

@@ -25,7 +25,13 @@ bool LoadScriptBytes(ScriptState& state, const archive::ArchiveSet& archives, st
   }
   if (entry < 0) return false;
   auto bytes = archive::ReadEntry(*index, entry, kScriptCapacity);
-  if (!bytes) return false;
+  if (!bytes) {
+    archive::ReportDamagedEntry(*index, entry, "script",
+                                index->sizes[static_cast<std::size_t>(entry)] > kScriptCapacity
+                                    ? "is too large to load"
+                                    : "cannot be read");
+    return false;
+  }
   NegateBytes(*bytes);
   auto& buffer = target == ScriptTarget::Running ? state.script_buffer : state.data_buffer;
   if (buffer.size() < kScriptCapacity) buffer.assign(kScriptCapacity, 0);

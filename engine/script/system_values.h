@@ -16,6 +16,9 @@ inline constexpr int kGameState = 0;
 // 0 while the player names are the defaults, 1 once they differ; picks the
 // voice variants and the default branch of "cjmp".
 inline constexpr int kNamesChanged = 6;
+// Set to 1 when a click ended an interruptible animation; the engine never
+// clears it.
+inline constexpr int kAnimationCutShort = 40;
 // Script offset set by "backto": a save made while the next choice waits
 // resumes there instead of at the choice (0: none).
 inline constexpr int kReturnPoint = 10;

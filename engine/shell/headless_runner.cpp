@@ -164,6 +164,7 @@ int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions
                        const std::filesystem::path& program_folder,
                        const std::filesystem::path& settings_file) {
   if (options.seed) platform.SetRandomSeed(*options.seed);
+  platform.SetTellMessageBoxes(true);
   std::optional<platform::FileWriter> trace;
   if (!options.trace.empty()) {
     platform::FileStatus status;
@@ -199,7 +200,9 @@ int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions
   // data, as closing would, so a later run carries on from it.
   if (!form.Closed()) persist::SaveGlobalData(form);
 
-  int exit_code = 0;
+  // A game that could not start has said why (its message box and the problem
+  // log); the run fails so that a batch of runs notices.
+  int exit_code = form.GameDataUnusable() ? 1 : 0;
   if (!options.dump_state.empty()) {
     if (!platform::WriteWholeFile(options.dump_state, DumpStateJson(form, platform.TickCount()))) {
       std::fprintf(stderr, "vrd: cannot write %s\n", options.dump_state.c_str());

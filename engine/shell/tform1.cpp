@@ -10,6 +10,7 @@
 #include "engine/text/message_window.h"
 #include "engine/ui/settings_dialog.h"
 #include "platform/file_io.h"
+#include "platform/problem_log.h"
 #include "platform/text_codec.h"
 
 namespace vrd {
@@ -54,10 +55,11 @@ void TForm1::InitEngine() {
   // Archives and data files are resolved against the program folder rather
   // than by changing the process's current folder.
   flags.sound_output_present = platform.HasSoundOutput();
-  if (!platform::IsRegularFile(program_folder / archive::kScenarioArchive)) {
-    MessageBoxUtf8(shell::kNoGameDataText, shell::kNoGameDataCaption, MessageButtons::Ok,
-                   MessageIcon::Stop);
-    flags.fatal_stop = 1;
+  if (!platform::IsFolder(program_folder)) {
+    StopForUnusableGameData("the game folder " + program_folder.string() + " does not exist");
+  } else if (!platform::IsRegularFile(program_folder / archive::kScenarioArchive)) {
+    StopForUnusableGameData("the game folder " + program_folder.string() +
+                            " holds no scenario archive (" + archive::kScenarioArchive + ")");
   }
 
   const platform::ScreenSize screen_size = platform.GetScreenSize();
@@ -78,6 +80,12 @@ void TForm1::InitEngine() {
   screen.pb.Fill(0, 0, 0);
 
   archive::BuildScenarioIndexes(archives, program_folder);
+  // A scenario archive with nothing readable in it would leave a black window
+  // for ever; its damage has been told already.
+  if (!game_data_unusable_ && archives.scenario.empty() && !archives.scenario.damage.empty()) {
+    StopForUnusableGameData((program_folder / archive::kScenarioArchive).string() +
+                            " is damaged; the game cannot start");
+  }
   archive::BuildMediaIndexes(archives, program_folder, platform::PathFromCp932(config.cd_dir));
 
   render::CreateSystemPictures(*this);
@@ -145,8 +153,31 @@ void TForm1::StartPlay() {
   text::ApplyTextFont(*this);
   script.call_depth = 0;
   script.script_name = "main";
-  script::LoadScript(*this, "main", script::ScriptTarget::Running);
+  if (!script::LoadScript(*this, "main", script::ScriptTarget::Running)) {
+    const std::string scenario = (program_folder / archive::kScenarioArchive).string();
+    const bool main_listed = archive::FindEntry(archives.scenario, "main") >= 0 ||
+                             archive::FindEntry(archives.scenario_override, "main") >= 0;
+    if (main_listed || !archives.scenario.damage.empty() ||
+        !archives.scenario_override.damage.empty()) {
+      StopForUnusableGameData("the first script (MAIN) cannot be loaded from " + scenario +
+                              "; the game cannot start");
+      Close();
+      return;
+    }
+    // A sound archive without the script leaves play stopped on a black screen,
+    // as it always has; whoever made the game hears why.
+    platform::ReportProblemOnce("no-main:" + scenario,
+                                scenario + " holds no script MAIN; there is nothing to play");
+  }
   sound::StartSoundSystem(*this);
+}
+
+void TForm1::StopForUnusableGameData(const std::string& why) {
+  platform::ReportProblemOnce("game-data:" + program_folder.string(), why);
+  MessageBoxUtf8(shell::kNoGameDataText, shell::kNoGameDataCaption, MessageButtons::Ok,
+                 MessageIcon::Stop);
+  flags.fatal_stop = 1;
+  game_data_unusable_ = true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/archive/archive_set.h"
@@ -46,6 +47,9 @@ class TForm1 : public platform::EventSink {
   // effect is cut short and nothing refuses.
   void CloseWithoutAsking() override;
   bool Closed() const { return closed_; }
+  // The game folder is missing, holds no scenario archive, or the scenario
+  // cannot be read: the engine said so and stopped instead of playing.
+  bool GameDataUnusable() const { return game_data_unusable_; }
   void ApplyScreenMode();
   void RestoreWindowMode();
   // After a picture command: a close requested during its effect asks the
@@ -94,7 +98,12 @@ class TForm1 : public platform::EventSink {
   modes::ModesState modes;
 
  private:
+  // Tells `why` (UTF-8) on standard error and in the problem log, shows the
+  // engine's own message box and stops.
+  void StopForUnusableGameData(const std::string& why);
+
   bool closed_ = false;
+  bool game_data_unusable_ = false;
   platform::WindowRect saved_window_{};
 };
 

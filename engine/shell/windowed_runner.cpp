@@ -15,7 +15,7 @@ int RunWindowedProgram(platform::Platform& platform, const std::filesystem::path
   RunOnePass(form);
   if (on_first_frame) on_first_frame();
   RunMessageLoop(form);
-  return 0;
+  return form.GameDataUnusable() ? 1 : 0;
 }
 
 }  // namespace vrd::shell

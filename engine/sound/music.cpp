@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/archive/archive_index.h"
+#include "engine/archive/archive_set.h"
 #include "engine/shell/tform1.h"
 #include "engine/sound/sound.h"
 
@@ -87,8 +87,12 @@ int StartTrack(TForm1& form, int track) {
   auto file = FileMusicSource::Open(index.path);
   if (!file) return 1;
   const std::size_t at = static_cast<std::size_t>(entry);
-  if (music.decoder->Start(*file, index.offsets[at], index.sizes[at]) !=
-      MusicStartResult::Started) {
+  const MusicStartResult started = music.decoder->Start(*file, index.offsets[at], index.sizes[at]);
+  if (started != MusicStartResult::Started) {
+    archive::ReportDamagedEntry(index, entry, "music track",
+                                started == MusicStartResult::NotWady
+                                    ? "cannot be decoded (no WADY header)"
+                                    : "cannot be played (unsupported format or too short)");
     return 1;
   }
   music.archive_file = std::move(file);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/archive/archive_index.h"
+#include "engine/archive/archive_set.h"
 #include "engine/shell/tform1.h"
 #include "engine/sound/ogg_voice.h"
 #include "engine/sound/wady.h"
@@ -30,15 +30,10 @@ void StartInSlot(TForm1& form, int slot, const DecodedWave& wave, bool looping) 
   form.sound.slots[static_cast<std::size_t>(slot)] = id;
 }
 
-void PlayVoiceEntry(TForm1& form, std::span<const std::uint8_t> entry) {
-  const auto voice = DecodeOggVoice(entry);
-  if (voice) StartInSlot(form, kVoiceSlot, *voice, /*looping=*/false);
-}
-
-void PlayEffectEntry(TForm1& form, std::span<const std::uint8_t> entry, int slot) {
-  const auto effect = DecodeWadyEffect(entry);
-  if (effect) StartInSlot(form, slot, *effect, /*looping=*/slot == kLoopingEffectSlot);
-}
+constexpr std::string_view kVoiceKind = "voice";
+constexpr std::string_view kEffectKind = "sound effect";
+constexpr std::string_view kCannotBeRead = "cannot be read";
+constexpr std::string_view kCannotBeDecoded = "cannot be decoded";
 
 }  // namespace
 
@@ -108,15 +103,24 @@ int PlaySoundByName(TForm1& form, std::string_view name) {
   const std::optional<SoundEntry> found =
       FindSound(form.archives, name, form.config.cv1 != 0, form.config.se_enabled != 0);
   if (!found) return 1;
-  if (found->voice) {
-    const auto bytes = archive::ReadEntry(*found->index, found->entry, kMaxVoicePcmBytes);
-    if (!bytes) return 1;
-    PlayVoiceEntry(form, *bytes);
+  const std::string_view kind = found->voice ? kVoiceKind : kEffectKind;
+  const auto bytes = archive::ReadEntry(*found->index, found->entry,
+                                        found->voice ? kMaxVoicePcmBytes : kMaxWadyPcmBytes);
+  if (!bytes) {
+    archive::ReportDamagedEntry(*found->index, found->entry, kind, kCannotBeRead);
+    return 1;
+  }
+  const auto wave = found->voice ? DecodeOggVoice(*bytes) : DecodeWadyEffect(*bytes);
+  if (!wave) {
+    // Told, and play goes on without the sound, as it always has.
+    archive::ReportDamagedEntry(*found->index, found->entry, kind, kCannotBeDecoded);
     return 0;
   }
-  const auto bytes = archive::ReadEntry(*found->index, found->entry, kMaxWadyPcmBytes);
-  if (!bytes) return 1;
-  PlayEffectEntry(form, *bytes, found->looping ? kLoopingEffectSlot : kEffectSlot);
+  if (found->voice) {
+    StartInSlot(form, kVoiceSlot, *wave, /*looping=*/false);
+    return 0;
+  }
+  StartInSlot(form, found->looping ? kLoopingEffectSlot : kEffectSlot, *wave, found->looping);
   if (found->looping) form.sound.looping_effect = std::string(name);
   return 0;
 }

@@ -27,9 +27,6 @@ void AddToPageVoiceList(TForm1& form, std::string_view name) {
   form.text.page_voice_list.push_back(' ');
 }
 
-// Filled in with the name entry.
-void CommandSetName(TForm1& /*form*/) {}
-
 void CreateTextFont(TForm1& form) {
   InitGlyphRenderer(form);
 }

@@ -140,6 +140,5 @@ struct SubtitleTexts {
 // The title from offset 10 of the line to the first comma from offset 11 up
 // to offset 49 (the rest of the line when there is none), the subtitle after it.
 SubtitleTexts SplitSubtitle(std::string_view line);
-void CommandSetName(TForm1& form);
 
 }  // namespace vrd::text

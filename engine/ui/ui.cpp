@@ -67,7 +67,8 @@ void RefreshButtonPanel(TForm1& form) {
           enabled = s.S(sys::kGameState) <= sys::kStateSaveBarred;
           break;
         case shell::kButtonJealousy:
-          enabled = s.S(sys::kGameState) == sys::kStateInPlay;
+          enabled =
+              s.S(sys::kGameState) == sys::kStateInPlay && !form.modes.map.jealousy_button_off;
           break;
         default:
           break;

@@ -1,9 +1,44 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/text_codec.h"
+
 namespace vrd::platform {
+namespace {
+
+const char* AnswerName(MessageResult answer) {
+  switch (answer) {
+    case MessageResult::Ok:
+      return "OK";
+    case MessageResult::Cancel:
+      return "Cancel";
+    case MessageResult::Yes:
+      return "Yes";
+    case MessageResult::No:
+      return "No";
+  }
+  return "?";
+}
+
+std::string OneLine(std::string_view cp932) {
+  std::string text = Cp932ToUtf8Lossy(cp932);
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    line += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string MessageBoxLine(const MessageBoxRecord& record) {
+  return "vrd: message box \"" + OneLine(record.caption) + "\": " + OneLine(record.text) + " -> " +
+         AnswerName(record.answer) + "\n";
+}
 
 HeadlessPlatform::HeadlessPlatform() = default;
 
@@ -132,6 +167,7 @@ MessageResult HeadlessPlatform::ShowMessageBox(std::string_view text, std::strin
   }
   message_boxes_.push_back(
       MessageBoxRecord{now_ms_, std::string(text), std::string(caption), buttons, icon, answer});
+  if (tell_message_boxes_) std::fputs(MessageBoxLine(message_boxes_.back()).c_str(), stderr);
   return answer;
 }
 

@@ -53,6 +53,10 @@ struct MessageBoxRecord {
   MessageResult answer = MessageResult::Ok;
 };
 
+// One line in UTF-8: `vrd: message box "CAPTION": TEXT -> ANSWER`, the text's
+// line breaks as spaces.
+std::string MessageBoxLine(const MessageBoxRecord& record);
+
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
@@ -86,6 +90,10 @@ class HeadlessPlatform : public Platform {
   // button (OK or Yes) is taken.
   void QueueMessageBoxAnswer(MessageResult answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return message_boxes_; }
+  // With this on, every message box answered is also written to standard error
+  // (MessageBoxLine), so whoever runs the game headless sees what a player
+  // would have been shown.
+  void SetTellMessageBoxes(bool tell) { tell_message_boxes_ = tell; }
 
   // Dialogs take the queued actions in order, each at the first frame that
   // draws a control with its label; a frame passes kDialogFrameMs of virtual
@@ -175,6 +183,7 @@ class HeadlessPlatform : public Platform {
   std::vector<DialogRecord> dialogs_;
   std::deque<std::optional<int>> menu_answers_;
   std::vector<MenuRecord> menus_;
+  bool tell_message_boxes_ = false;
   FrameObserver observer_;
   std::uint64_t frame_count_ = 0;
   std::vector<std::uint8_t> last_frame_;

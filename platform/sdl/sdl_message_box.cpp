@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/sdl/message_choices.h"
 #include "platform/text_codec.h"
 
 namespace vrd::platform {
@@ -94,24 +95,7 @@ void SdlPlatform::DrawMessageBox(MessageBoxState& box) {
   ImGui::Spacing();
   ImGui::Spacing();
 
-  struct Choice {
-    const char* label;
-    MessageResult result;
-  };
-  std::vector<Choice> choices;
-  switch (box.buttons) {
-    case MessageButtons::Ok:
-      choices = {{"OK", MessageResult::Ok}};
-      break;
-    case MessageButtons::OkCancel:
-      choices = {{"OK", MessageResult::Ok},
-                 {ui_fonts_.japanese ? "キャンセル" : "Cancel", MessageResult::Cancel}};
-      break;
-    case MessageButtons::YesNo:
-      choices = {{ui_fonts_.japanese ? "はい" : "Yes", MessageResult::Yes},
-                 {ui_fonts_.japanese ? "いいえ" : "No", MessageResult::No}};
-      break;
-  }
+  const std::vector<MessageChoice> choices = MessageChoices(box.buttons, ui_fonts_.japanese);
   constexpr float kButtonWidth = 96.0f;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float row_width = kButtonWidth * choices.size() + spacing * (choices.size() - 1);

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_platform_impl.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -24,7 +26,31 @@ bool PreferSoftwareRenderer() {
   return true;
 }
 
+bool IsSet(const char* variable) {
+  return variable != nullptr && variable[0] != '\0';
+}
+
+constexpr const char* kInvisibleDrivers[] = {"offscreen", "dummy"};
+constexpr const char* kTryHeadless = "; run with --headless to play without a window";
+
 }  // namespace
+
+std::string NoDisplayReason(const char* requested, const char* display, const char* wayland_display,
+                            const char* chosen) {
+  if (IsSet(requested)) return {};
+  if (chosen == nullptr) {
+    if (IsSet(display) || IsSet(wayland_display)) return {};
+    return std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)") +
+           kTryHeadless;
+  }
+  for (const char* invisible : kInvisibleDrivers) {
+    if (SDL_strcasecmp(chosen, invisible) == 0) {
+      return std::string("no display to open a window on (SDL chose its invisible \"") + chosen +
+             "\" video driver)" + kTryHeadless;
+    }
+  }
+  return {};
+}
 
 SdlPlatform::~SdlPlatform() {
   SaveWindowSizeIfDue(/*force=*/true);
@@ -39,8 +65,11 @@ SdlPlatform::~SdlPlatform() {
   if (window_) SDL_StopTextInput();
 }
 
-bool SdlPlatform::Open(const SdlPlatformOptions& options) {
+bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string& why) {
   options_ = options;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  why = NoDisplayReason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), nullptr);
+  if (!why.empty()) return false;
   // Closing the window must reach the engine as a request, never end the event
   // stream on its own. The termination signals are caught here, not by SDL,
   // which would turn SIGTERM into a close request that asks the quit question.
@@ -54,7 +83,17 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     fonts = std::async(std::launch::deferred, BuildUiFonts);  // built when needed, here
   }
   video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
-  if (!video_->ok()) return false;
+  if (!video_->ok()) {
+    why = std::string("cannot start SDL's video: ") + SDL_GetError() + kTryHeadless;
+    return false;
+  }
+  why = NoDisplayReason(requested, nullptr, nullptr, SDL_GetCurrentVideoDriver());
+  if (!why.empty()) return false;
+  // Past here a failure is the window's or the renderer's; SDL says which.
+  const auto fail = [&why] {
+    why = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  };
 
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
@@ -73,7 +112,7 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     height = remembered->height;
   }
   window_.reset(SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_RESIZABLE));
-  if (!window_) return false;
+  if (!window_) return fail();
   x11_ = X11WindowWatch::Attach(window_.get(), &SdlPlatform::OnDisplayConnectionLost, this);
   SDL_SetWindowMinimumSize(window_.get(), kPlayAreaWidth / 4, kCanvasHeightWithStrip / 4);
 
@@ -89,11 +128,11 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options) {
     renderer_.reset(
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
   }
-  if (!renderer_ || !CreateTextures()) return false;
+  if (!renderer_ || !CreateTextures()) return fail();
 
   ui_fonts_ = fonts.get();
   imgui_ = std::make_unique<ImGuiSession>(window_.get(), renderer_.get(), ui_fonts_.atlas.get());
-  if (!imgui_->ok()) return false;
+  if (!imgui_->ok()) return fail();
   ApplyUiStyle();
 
   windowed_rect_ = GetWindowRect();
@@ -142,9 +181,13 @@ SoundDevice& SdlPlatform::Sound() {
   return audio_output_->mixer();
 }
 
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options) {
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* why) {
   auto platform = std::make_unique<SdlPlatform>();
-  if (!platform->Open(options)) return nullptr;
+  std::string reason;
+  if (!platform->Open(options, reason)) {
+    if (why != nullptr) *why = reason;
+    return nullptr;
+  }
   return platform;
 }
 

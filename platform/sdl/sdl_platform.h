@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -45,8 +46,19 @@ struct SdlPlatformOptions {
   std::filesystem::path window_state_file;
 };
 
-// nullptr when SDL's video subsystem, the window or any renderer (an
-// accelerated one, else the software one) cannot be created.
-std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options);
+// nullptr when there is no display to show the window on (NoDisplayReason),
+// or SDL's video subsystem, the window or any renderer (an accelerated one,
+// else the software one) cannot be created; `why`, when given, then says which.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options,
+                                            std::string* why = nullptr);
+
+// Why a window could not be seen, or empty when it can: with no display named
+// in DISPLAY or WAYLAND_DISPLAY, or when SDL, not asked for it, chose one of
+// its invisible drivers ("offscreen", "dummy"), the game would run unseen. A
+// driver asked for in SDL_VIDEODRIVER (`requested`) is always taken as meant:
+// the tests ask for "dummy". Null arguments are unset variables; `chosen` is
+// null before SDL has started its video.
+std::string NoDisplayReason(const char* requested, const char* display, const char* wayland_display,
+                            const char* chosen);
 
 }  // namespace vrd::platform

@@ -64,7 +64,8 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   // Everything that can fail happens here, so a half-built platform is never handed out.
-  bool Open(const SdlPlatformOptions& options);
+  // False, with the reason in `why`, when the window cannot be shown.
+  bool Open(const SdlPlatformOptions& options, std::string& why);
 
   std::uint32_t TickCount() override { return SDL_GetTicks(); }
   void Sleep(std::uint32_t ms) override { SDL_Delay(ms); }

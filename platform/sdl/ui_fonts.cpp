@@ -55,11 +55,31 @@ bool LoadJapaneseFont(UiFonts& fonts) {
   return font != nullptr;
 }
 
+// The characters of `utf8` past ASCII, each once, in code order.
+std::vector<ImWchar> GlyphsBeyondAscii(std::string_view utf8) {
+  std::vector<ImWchar> glyphs;
+  // An empty view may hold no pointer, which AddText would read as "up to the NUL".
+  if (utf8.empty()) return glyphs;
+  ImFontGlyphRangesBuilder wanted;
+  wanted.AddText(utf8.data(), utf8.data() + utf8.size());
+  constexpr unsigned kFirstBeyondAscii = 0x80;
+  constexpr unsigned kLastOfTheBasicPlane = 0xFFFF;
+  for (unsigned code = kFirstBeyondAscii; code <= kLastOfTheBasicPlane; ++code) {
+    if (wanted.GetBit(code)) glyphs.push_back(static_cast<ImWchar>(code));
+  }
+  return glyphs;
+}
+
 }  // namespace
 
 UiFonts BuildUiFonts() {
+  return BuildUiFontsFor({});
+}
+
+UiFonts BuildUiFontsFor(std::string_view extra_text) {
   UiFonts fonts;
   fonts.atlas = std::make_unique<ImFontAtlas>();
+  fonts.extra = GlyphsBeyondAscii(extra_text);
   fonts.japanese = LoadJapaneseFont(fonts);
   if (!fonts.japanese) fonts.atlas->AddFontDefault();
   unsigned char* pixels = nullptr;
@@ -72,14 +92,9 @@ UiFonts BuildUiFonts() {
 bool AddUiGlyphs(UiFonts& fonts, std::string_view utf8) {
   if (!fonts.japanese || fonts.atlas->Fonts.empty()) return false;
   const ImFont& font = *fonts.atlas->Fonts[0];
-  ImFontGlyphRangesBuilder wanted;
-  wanted.AddText(utf8.data(), utf8.data() + utf8.size());
   bool added = false;
-  constexpr unsigned kFirstBeyondAscii = 0x80;
-  constexpr unsigned kLastOfTheBasicPlane = 0xFFFF;
-  for (unsigned code = kFirstBeyondAscii; code <= kLastOfTheBasicPlane; ++code) {
-    const auto glyph = static_cast<ImWchar>(code);
-    if (!wanted.GetBit(code) || font.FindGlyphNoFallback(glyph) != nullptr) continue;
+  for (const ImWchar glyph : GlyphsBeyondAscii(utf8)) {
+    if (font.FindGlyphNoFallback(glyph) != nullptr) continue;
     // Asked for before and still missing: the font file does not have it.
     if (std::find(fonts.extra.begin(), fonts.extra.end(), glyph) != fonts.extra.end()) continue;
     fonts.extra.push_back(glyph);

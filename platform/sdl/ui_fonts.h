@@ -24,6 +24,9 @@ struct UiFonts {
 // ImGui context, so it is built on a helper thread while SDL sets up the
 // window and renderer.
 UiFonts BuildUiFonts();
+// The same with the glyphs of `extra_text` (UTF-8) as well, for programs whose
+// texts bring kanji of their own.
+UiFonts BuildUiFontsFor(std::string_view extra_text);
 
 // Adds the glyphs that `utf8` needs and the Japanese font lacks, building the
 // atlas again, which makes its texture and fonts stale (call it outside an

@@ -28,6 +28,40 @@ namespace {
 
 namespace hooks = sdl_testing;
 
+// Without a display SDL would pick an invisible driver and the game would run
+// unseen; a driver the caller asked for (the tests' "dummy") is meant.
+TEST(NoDisplayReasonTest, OnlyAWindowThatCanBeSeenOrAskedForPasses) {
+  struct Case {
+    const char* requested;
+    const char* display;
+    const char* wayland;
+    const char* chosen;
+    const char* reason_has;  // nullptr: the window may open
+  };
+  for (const Case& c : {
+           Case{nullptr, nullptr, nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+           Case{nullptr, "", "", nullptr, "DISPLAY and WAYLAND_DISPLAY are unset"},
+           Case{nullptr, ":0", nullptr, nullptr, nullptr},
+           Case{nullptr, nullptr, "wayland-0", nullptr, nullptr},
+           Case{nullptr, nullptr, nullptr, "x11", nullptr},
+           Case{nullptr, nullptr, nullptr, "offscreen", "invisible \"offscreen\" video driver"},
+           Case{nullptr, nullptr, nullptr, "dummy", "invisible \"dummy\" video driver"},
+           Case{"dummy", nullptr, nullptr, nullptr, nullptr},
+           Case{"dummy", nullptr, nullptr, "dummy", nullptr},
+           Case{"offscreen", nullptr, nullptr, "offscreen", nullptr},
+       }) {
+    const std::string reason = NoDisplayReason(c.requested, c.display, c.wayland, c.chosen);
+    SCOPED_TRACE(std::string(c.requested ? c.requested : "-") + " " +
+                 (c.display ? c.display : "-") + " " + (c.chosen ? c.chosen : "-"));
+    if (c.reason_has == nullptr) {
+      EXPECT_EQ(reason, "");
+    } else {
+      EXPECT_NE(reason.find(c.reason_has), std::string::npos) << reason;
+      EXPECT_NE(reason.find("--headless"), std::string::npos) << reason;
+    }
+  }
+}
+
 TEST(CanvasLayoutTest, WindowPixelsMapBackThroughTheLetterbox) {
   struct Case {
     const char* what;

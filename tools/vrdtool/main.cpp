@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/vrdtool/animation_folder.h"
 #include "tools/vrdtool/commands.h"
+#include "tools/vrdtool/file_io.h"
 #include "tools/vrdtool/lint.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr std::string_view kPackUsage =
     "usage: vrdtool pack ARCHIVE [--fixed | --variable | --name-width W]\n"
     "                    [--encode [--sound KIND]] (FILE... | --list LIST)\n";
 constexpr std::string_view kLintUsage = "usage: vrdtool lint GAME_DIR [--cd-dir DIR]\n";
+constexpr std::string_view kAnimUsage =
+    "usage: vrdtool anim build FOLDER -o ENTRY\n"
+    "       vrdtool anim extract ENTRY -o FOLDER\n";
 
 constexpr std::string_view kHelp =
     R"(vrdtool - list, extract and pack vrd archives; check a game's scripts
@@ -96,6 +101,28 @@ Commands:
       folder of the archives that may live on the disc (relative to
       GAME_DIR; default: the engine's default setting). Exit status 1 when
       something was found, 0 when the game is clean.
+
+  vrdtool anim build FOLDER -o ENTRY
+  vrdtool anim extract ENTRY -o FOLDER
+      build writes the animation entry described by FOLDER/anim.txt into the
+      file ENTRY, which `pack` stores in mg_anim.vrd or mg_anim2.vrd as it is
+      (the entry's name is the file's name without its extension). anim.txt
+      holds one statement a line, "#" starting a comment:
+        period MS          milliseconds per frame (required; the quick form
+                           plays 33 as exactly 30 and 15 as 15 frames a second)
+        size W H           the frame size of the header (default: the first
+                           key frame's; the quick form shows it doubled)
+        sound FILE         a WAV (16-bit PCM) becomes a byte-coded WADY sound,
+                           any other file is stored as it is; from 4 000 000
+                           bytes on the engine streams it like music
+        key FILE           a whole frame drawn at the animation's origin
+        part FILE X Y      a smaller frame drawn at the origin plus (X, Y)
+        sync               no picture: where a player that fell behind draws
+                           the key frames it dropped
+      Frames are JPEG files, stored as they are, or PNG files, encoded to
+      JPEG (quality 90). extract writes an entry back into such a folder:
+      frame000.jpg ... as stored, sound.wav (or sound.wady when the sound
+      does not decode) and anim.txt.
 
   vrdtool --help | --version
       Prints this text, or the version.
@@ -290,11 +317,48 @@ int ParseLint(Arguments args) {
   return RunLint(options, std::cout, std::cerr);
 }
 
+int ParseAnim(Arguments args) {
+  std::vector<std::string> operands;
+  std::optional<std::string> output;
+  while (!args.Done()) {
+    const std::string_view arg = args.Next();
+    if (IsHelp(arg)) return std::cout << kAnimUsage, kExitOk;
+    if (arg == "-o" || arg == "--output") {
+      const auto value = args.Value();
+      if (!value) return UsageError("-o needs a path", kAnimUsage);
+      output = std::string(*value);
+      continue;
+    }
+    if (arg.starts_with("-") && arg != "-") {
+      return UsageError("unknown option " + std::string(arg), kAnimUsage);
+    }
+    operands.emplace_back(arg);
+  }
+  if (operands.size() != 2 || !output)
+    return UsageError("anim needs a subcommand, a path and -o", kAnimUsage);
+  Status done = Ok();
+  if (operands[0] == "build") {
+    auto entry = BuildAnimationFolder(operands[1]);
+    done = entry ? WriteWholeFile(*output, *entry) : Status(Error{entry.error()});
+  } else if (operands[0] == "extract") {
+    auto entry = ReadWholeFile(operands[1]);
+    done = entry ? ExtractAnimationFolder(*entry, *output) : Status(Error{entry.error()});
+  } else {
+    return UsageError("anim takes build or extract", kAnimUsage);
+  }
+  if (!done) {
+    std::cerr << "vrdtool: " << done.error() << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "vrdtool: missing command (list, extract, pack or lint); see vrdtool --help\n";
+    std::cerr
+        << "vrdtool: missing command (list, extract, pack, lint or anim); see vrdtool --help\n";
     return kExitUsage;
   }
   const std::string_view command = argv[1];
@@ -311,6 +375,7 @@ int main(int argc, char** argv) {
   if (command == "extract") return ParseExtract(std::move(args));
   if (command == "pack") return ParsePack(std::move(args));
   if (command == "lint") return ParseLint(std::move(args));
+  if (command == "anim") return ParseAnim(std::move(args));
   std::cerr << "vrdtool: unknown command \"" << command << "\"; see vrdtool --help\n";
   return kExitUsage;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/archive/ascii.h"
+#include "engine/render/effects.h"
 #include "engine/render/layers.h"
 #include "engine/render/picture_commands.h"
 #include "engine/script/branching.h"
@@ -162,6 +163,16 @@ class ScriptLinter {
       CheckMusic(sound::MusicCommandTrack(arguments));
     } else if (word == "roll ") {
       CheckDataScript(arguments);
+    } else if (word == "anim") {
+      CheckAnimation(render::AnimationName(render::SplitAnimationCommand(arguments).arguments));
+    } else if (word == "effect") {
+      CheckEffect(script::AfterSeparator(arguments));
+    } else if (word == "scroll ") {
+      CheckPicture(render::ScrollPictureName(arguments));
+    } else if (word == "obj_") {
+      if (const std::string_view name = render::ObjectPictureName(arguments); !name.empty()) {
+        CheckPicture(name);
+      }
     } else if (word == "mode ") {
       overflow_.SwitchLayout(script::ParseCommandNumber(arguments));
     } else if (word == "win_close") {
@@ -370,6 +381,25 @@ class ScriptLinter {
     const std::string entry = sound::MusicEntryName(track);
     if (archive::FindEntry(world_.archives.music, entry) >= 0) return;
     Report("music track " + std::to_string(track) + " (" + Quoted(entry) + ") not found");
+  }
+
+  void CheckAnimation(std::string_view name) {
+    if (archive::FindEntry(world_.archives.animation, name) >= 0 ||
+        archive::FindEntry(world_.archives.animation2, name) >= 0) {
+      return;
+    }
+    Report("animation " + Quoted(name) + " not found");
+  }
+
+  // "effect" NAME: a section ":NAME" of the data script "effect".
+  void CheckEffect(std::string_view name) {
+    const auto effects = world_.load_script(render::kEffectScript);
+    if (!effects) {
+      Report("data script " + Quoted(render::kEffectScript) + " not found");
+      return;
+    }
+    if (render::EffectSection(*effects, name)) return;
+    Report("effect " + Quoted(name) + " not found in data script " + Quoted(render::kEffectScript));
   }
 
   void CheckDataScript(std::string_view name) {

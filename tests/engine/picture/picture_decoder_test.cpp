@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "engine/archive/archive_set.h"
 #include "engine/picture/jpeg_decoder.h"
 #include "engine/picture/picture_loader.h"
 #include "tests/engine/game_fixture.h"
+#include "tests/engine/picture/jpeg_encoder.h"
 
 namespace vrd::archive {
 namespace {
@@ -345,33 +344,7 @@ TEST(DecodePictureTest, PixelLimitIsAParameter) {
   EXPECT_TRUE(DecodePicture(entry, {.max_pixels = 4}));
 }
 
-// A JPEG of a solid grey or colour, written with libjpeg.
-Bytes SolidJpeg(int width, int height, bool grey, std::uint8_t level) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  Bytes row(static_cast<std::size_t>(width) * info.input_components, level);
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
-}
+using testing::SolidJpeg;
 
 TEST(DecodeJpegTest, GreyBecomesGreyBgrAndCorruptDataIsRefused) {
   const auto grey = DecodeJpeg(SolidJpeg(5, 3, true, 90));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,10 +211,13 @@ class ProgramTest : public ::testing::Test {
     runtime_ = std::make_unique<testing::TempFolder>();
     setenv("XDG_RUNTIME_DIR", runtime_->path().c_str(), 1);
   }
-  // With `output`, what the program wrote to standard output and error.
-  int RunVrd(const std::string& arguments, std::string* output = nullptr) {
+  // With `output`, what the program wrote to standard output and error;
+  // `environment` changes variables as env(1) would ("NAME=VALUE", "-u NAME").
+  int RunVrd(const std::string& arguments, std::string* output = nullptr,
+             const std::string& environment = "") {
     const std::filesystem::path captured = *runtime_ / "output";
-    const std::string command = std::string(VRD_BINARY) + " " + arguments + " >" +
+    const std::string command = "env " + environment + " " + std::string(VRD_BINARY) + " " +
+                                arguments + " >" +
                                 (output != nullptr ? captured.string() : "/dev/null") + " 2>&1";
     const int status = std::system(command.c_str());
     if (output != nullptr) *output = ReadText(captured);
@@ -255,6 +259,98 @@ TEST_F(ProgramTest, OnlyTheWindowedProgramRunsAloneAndASecondCopySaysWhy) {
         << dump;
   }
   EXPECT_EQ(RunVrd("--headless --no-such-option"), 2);
+}
+
+// A windowed copy that cannot start says why in one line and fails: another
+// copy holds the lock (in the temporary folder when the runtime folder is
+// gone), no lock file can be made, or there is no display to show it on.
+TEST_F(ProgramTest, AWindowedCopyThatCannotStartSaysWhy) {
+  testing::EngineFixture engine({{"MAIN", "*sleep 0"}});
+  const std::filesystem::path temporary = *runtime_ / "tmp";
+  std::filesystem::create_directories(temporary);
+  const std::string missing = (*runtime_ / "missing").string();
+  // The lock a copy without a runtime folder takes is the one a runtime folder
+  // of `temporary` gives.
+  setenv("XDG_RUNTIME_DIR", temporary.c_str(), 1);
+  const auto held = platform::InstanceLock::Acquire("VRD_ENGINE");
+  setenv("XDG_RUNTIME_DIR", runtime_->path().c_str(), 1);
+  ASSERT_TRUE(held.has_value());
+  const std::string lock_file =
+      (temporary / ("vrd-" + std::to_string(::getuid()) + "-VRD_ENGINE.lock")).string();
+  struct Case {
+    std::string environment;
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"XDG_RUNTIME_DIR=" + missing + " TMPDIR=" + temporary.string(),
+                "vrd: another copy is already running (it holds " + lock_file + ")\n"},
+           Case{"XDG_RUNTIME_DIR=" + missing + " TMPDIR=" + missing,
+                "vrd: cannot create the lock file " + missing + "/"},
+           Case{"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                "vrd: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                "run with --headless to play without a window\n"},
+       }) {
+    std::string output;
+    // A copy that wrongly starts is stopped after a while rather than hanging the test.
+    EXPECT_EQ(RunVrd(GameOptions(engine), &output, c.environment + " timeout 60"), 1)
+        << c.environment;
+    EXPECT_EQ(output.rfind(c.said, 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+}
+
+// A game that cannot start ends a headless run with exit code 1, after saying
+// why and showing the message box a player would have seen.
+TEST_F(ProgramTest, AHeadlessRunOnAGameThatCannotStartSaysWhyAndFails) {
+  const testing::Bytes scenario =
+      testing::ArchiveBytes({{"MAIN", testing::StoredScript("*sleep 0")}}, true);
+  struct Case {
+    const char* folder;
+    std::size_t kept;               // bytes of the scenario archive written; npos: none
+    std::vector<std::string> said;  // "@" stands for the game folder
+  };
+  constexpr std::size_t kNone = std::string::npos;
+  const Case cases[] = {
+      {"missing", kNone, {"the game folder @ does not exist"}},
+      {"no-scenario", kNone, {"the game folder @ holds no scenario archive (mg_data.vrd)"}},
+      {"empty",
+       0,
+       {"@/mg_data.vrd: damaged archive index (empty)",
+        "@/mg_data.vrd is damaged; the game cannot start"}},
+      {"header-cut", 2, {"@/mg_data.vrd: damaged archive index (cut short in its header)"}},
+      {"script-cut",
+       scenario.size() - 3,
+       {"@/mg_data.vrd: damaged archive index (cut short: 1 of 1 entries reach past the end of "
+        "the file)",
+        "@/mg_data.vrd: script MAIN cannot be read",
+        "the first script (MAIN) cannot be loaded from @/mg_data.vrd; the game cannot start"}},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = *runtime_ / c.folder;
+    if (c.kept != kNone || std::string(c.folder) != "missing") {
+      std::filesystem::create_directories(folder);
+    }
+    if (c.kept != kNone) {
+      testing::WriteFile(folder / "mg_data.vrd",
+                         testing::Bytes(scenario.begin(), scenario.begin() + c.kept));
+    }
+    std::string output;
+    EXPECT_EQ(RunVrd("--headless --game-dir " + folder.string() + " --config " +
+                         (*runtime_ / "settings.ini").string(),
+                     &output),
+              1)
+        << c.folder;
+    for (std::string said : c.said) {
+      for (std::size_t at = said.find('@'); at != std::string::npos; at = said.find('@')) {
+        said.replace(at, 1, folder.string());
+      }
+      EXPECT_NE(output.find("vrd: " + said + "\n"), std::string::npos) << said << "\n" << output;
+    }
+    EXPECT_NE(output.find("vrd: message box \"Error!\": "
+                          "ゲームデータを読み込めません。 -> OK\n"),
+              std::string::npos)
+        << output;
+  }
 }
 
 TEST_F(ProgramTest, HelpAndVersionPrintAndSucceed) {

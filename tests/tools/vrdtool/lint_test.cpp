@@ -76,6 +76,16 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
       {"*music 1", ""},
       {"*music 7", "music track 7 (\"M07\") not found"},
       {"*roll credits", "data script \"credits\" not found"},
+      {"*anim opening,0,0,1", ""},
+      {"*animq late", ""},  // in the second animation archive
+      {"*animq gone,100,0", "animation \"gone\" not found"},
+      {"*effect flash", ""},
+      {"*effect dark", "effect \"dark\" not found in data script \"effect\""},
+      {"*scroll Atall,0,10,5", ""},
+      {"*scroll Awide,1,10,5", "picture \"Awide\" not found"},
+      {"*obj_load 0,Ostar", ""},
+      {"*obj_load 1,Onone", "picture \"Onone\" not found"},
+      {"*obj_set 0,10,10,50", ""},
       {"*clickmap town", ""},
       {"{", ""},
       {"}", ""},
@@ -106,9 +116,13 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
   WriteArchive(game / "mg_data.vrd",
                {{"main", StoredScript(texts)},
                 {"other", StoredScript({"text", ":here", "\\"})},
-                {"map", StoredScript({":town", "1", "A,0,0,10,10"})}},
+                {"map", StoredScript({":town", "1", "A,0,0,10,10"})},
+                {"effect", StoredScript({":FLASH", "Fggg,60"})}},
                archive::IndexLayout::Fixed);
-  WriteArchive(game / "mg_gra.vrd", {Named("Abg"), Named("Bchr"), Named("Mchr"), Named("Bhalf")});
+  WriteArchive(game / "mg_gra.vrd", {Named("Abg"), Named("Bchr"), Named("Mchr"), Named("Bhalf"),
+                                     Named("Atall"), Named("Ostar")});
+  WriteArchive(game / "mg_anim.vrd", {Named("OPENING")});
+  WriteArchive(game / "mg_anim2.vrd", {Named("LATE")});
   WriteArchive(game / "mg_ogg1.vrd", {Named("V001")});
   WriteArchive(game / "mg_se0.vrd", {Named("SE01")});
   WriteArchive(game / "mg_bgm.vrd", {Named("M01")});
