@@ -30,6 +30,8 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
   const auto started = std::chrono::steady_clock::now();
   platform::SdlPlatformOptions window_options;
   window_options.integer_scaling = options.integer_scaling;
+  window_options.settings_file = settings_file;
+  // Where the size was kept before the settings file held it.
   window_options.window_state_file = settings_file.parent_path() / "window.ini";
   std::string why;
   auto platform = platform::CreateSdlPlatform(window_options, &why);

@@ -78,6 +78,12 @@ struct StripButton {
 
 enum class ScreenMode { Window = 0, FullScreen = 1, Borderless = 2 };
 
+// How the picture is scaled to fill the window.
+struct Scaling {
+  bool whole_factors = false;  // only by whole factors (sharp pixels, wider bars)
+  bool smooth = true;          // filtered when scaled by a fraction, else nearest pixel
+};
+
 // The timer period of the window's Timer1.
 inline constexpr std::uint32_t kTimerPeriodMs = 55;
 
@@ -130,6 +136,9 @@ class Platform {
   // screen. Returns false (and leaves the window as it was) when the switch fails.
   virtual bool EnterScreenMode(ScreenMode mode) = 0;
   virtual void LeaveScreenMode() = 0;
+
+  // Taken from the next frame on; a platform without a window has nothing to scale.
+  virtual void SetScaling(const Scaling& /*scaling*/) {}
 
   virtual void SetStripButtons(std::span<const StripButton> buttons) = 0;
   virtual void SetStripVisible(bool visible) = 0;

@@ -54,6 +54,9 @@ constexpr PictureJob kPictures[] = {
     {"sys_clickw", vrd::demo_art::PaintClickMarker, PngChannels::kRgb},
     {"sys_sw", vrd::demo_art::PaintChoiceButton, PngChannels::kRgb},
     {"sys_sw2", vrd::demo_art::PaintLongChoiceButton, PngChannels::kRgb},
+    {"sys_bl_bar", vrd::demo_art::PaintBacklogBar, PngChannels::kRgb},
+    {"sys_bl_cur", vrd::demo_art::PaintBacklogThumb, PngChannels::kRgb},
+    {"sys_blVR", vrd::demo_art::PaintVoiceIcon, PngChannels::kRgb},
 };
 
 // Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),

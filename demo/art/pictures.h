@@ -51,4 +51,9 @@ Canvas PaintClickMarker();
 Canvas PaintChoiceButton();
 Canvas PaintLongChoiceButton();
 
+// The backlog's scroll bar, thumb and voice icon, each its colour beside its mask.
+Canvas PaintBacklogBar();
+Canvas PaintBacklogThumb();
+Canvas PaintVoiceIcon();
+
 }  // namespace vrd::demo_art

@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
             WriteWav(out / "se0" / "SEH1STEP.wav", Steps()) &&
             WriteWav(out / "se1" / "SSE01.wav", Blip(1760.0, 0.12)) &&
             WriteWav(out / "se1" / "SSE02.wav", ChoiceChime()) &&
+            WriteWav(out / "se1" / "SSE09.wav", Blip(1320.0, 0.08)) &&
             WriteWav(out / "se2" / "SEH3WIND.wav", Wind()) &&
             WriteWav(out / "bgm" / "M01.wav", theme) &&
             WriteWav(out / "anim" / "NMETEOR.wav", MeteorSweep());

@@ -107,6 +107,11 @@ std::vector<IntegerValue> IntegerValues(Configuration& c, int screen_width, int 
       {"TXBG_G", &c.txbg_g, 0, kColourLevel},
       {"TXBG_B", &c.txbg_b, 0, kColourLevel},
       {"TXBG_A", &c.txbg_a, 100, kColourLevel},
+      // 0 fits the picture to the window; 1-8 scale it by that whole factor.
+      {"WindowScale", &c.window_scale, 0, {0, 8}},
+      // 0 nearest, 1 smooth.
+      {"ScaleFilter", &c.scale_filter, 1, kSwitch},
+      {"VolumePreview", &c.volume_preview, 1, kSwitch},
       // Saves of slots 1-60 are remembered; 0 when none was.
       {"LastSaveSlot", &c.last_save_slot, 0, {0, 60}},
       // A count of completed games.

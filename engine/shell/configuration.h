@@ -49,6 +49,11 @@ struct Configuration {
   int txbg_g = 0;
   int txbg_b = 0;
   int txbg_a = 100;
+  // How the picture fills the window: whole factors only, and smooth scaling.
+  int window_scale = 0;
+  int scale_filter = 1;
+  // Volume changes in the settings dialog play a sample.
+  int volume_preview = 1;
   std::string player_name;   // CP932
   std::string player_name2;  // CP932
   int last_save_slot = 0;

@@ -8,6 +8,7 @@
 #include "engine/shell/messages.h"
 #include "engine/sound/music.h"
 #include "engine/text/message_window.h"
+#include "engine/ui/settings_dialog.h"
 #include "platform/file_io.h"
 #include "platform/problem_log.h"
 #include "platform/text_codec.h"
@@ -70,6 +71,7 @@ void TForm1::InitEngine() {
   // Only the position comes from the settings: the window's size is the one
   // the player gave it last time, which the platform brings back itself.
   platform.SetWindowRect({config.left, config.top, 0, 0});
+  ui::ApplyWindowScaling(*this);
   flags.screen_mode = config.smode;
   if (flags.screen_mode == shell::kScreenWindowed && screen_size.width <= 600) {
     flags.screen_mode = shell::kScreenBorderless;

@@ -33,7 +33,8 @@ void BlendGlyph(render::Picture& target, int x, int y, const platform::fonts::Gl
 // The pen position after the text; with `target`, the text is drawn on the way
 // with the top of its line at `y`.
 int Walk(std::string_view cp932, const platform::fonts::RasterRequest& request,
-         platform::fonts::Face& face, render::Picture* target, int x, int y, Rgb colour) {
+         platform::fonts::Face& face, render::Picture* target, int x, int y, Rgb colour,
+         GlyphMemo* memo = nullptr) {
   const std::string utf8 = platform::Cp932ToUtf8Lossy(cp932);
   const int baseline = target ? y + face.Ascent(request.pixel_size) : 0;
   std::string_view rest = utf8;
@@ -42,7 +43,14 @@ int Walk(std::string_view cp932, const platform::fonts::RasterRequest& request,
     const char32_t code_point = PopUtf8CodePoint(rest);
     std::optional<int> advance;
     if (target) {
-      if (const auto glyph = face.Rasterise(code_point, request)) {
+      std::optional<platform::fonts::GlyphBitmap> fresh;
+      const platform::fonts::GlyphBitmap* glyph = nullptr;
+      if (memo) {
+        glyph = memo->Find(code_point, face, request);
+      } else if ((fresh = face.Rasterise(code_point, request))) {
+        glyph = &*fresh;
+      }
+      if (glyph) {
         BlendGlyph(*target, x + pen + glyph->left, baseline - glyph->top, *glyph, colour);
         advance = glyph->advance;
       }
@@ -72,6 +80,31 @@ void DrawTextAt(TForm1& form, render::Picture& target, int x, int y, std::string
   auto& face = form.text.glyphs.face;
   if (!face) return;
   DrawTextAt(target, x, y, cp932, {pixel_height, colour, form.config.font_bold != 0}, *face);
+}
+
+void GlyphMemo::Keep(std::string_view face_name, bool bold, int pixel_height) {
+  if (face_name == face_name_ && bold == bold_ && pixel_height == pixel_height_) return;
+  face_name_ = std::string(face_name);
+  bold_ = bold;
+  pixel_height_ = pixel_height;
+  glyphs_.clear();
+}
+
+const platform::fonts::GlyphBitmap* GlyphMemo::Find(char32_t code_point,
+                                                    platform::fonts::Face& face,
+                                                    const platform::fonts::RasterRequest& request) {
+  auto [at, added] = glyphs_.try_emplace(code_point);
+  if (added) at->second = face.Rasterise(code_point, request);
+  return at->second ? &*at->second : nullptr;
+}
+
+void DrawTextAt(TForm1& form, render::Picture& target, int x, int y, std::string_view cp932,
+                int pixel_height, Rgb colour, GlyphMemo& memo) {
+  auto& face = form.text.glyphs.face;
+  if (!face || pixel_height <= 0) return;
+  const bool bold = form.config.font_bold != 0;
+  memo.Keep(form.text.glyphs.face_name, bold, pixel_height);
+  Walk(cp932, {pixel_height, bold, true}, *face, &target, x, y, colour, &memo);
 }
 
 int MeasureText(TForm1& form, std::string_view cp932, int pixel_height) {

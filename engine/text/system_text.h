@@ -2,7 +2,10 @@
 // the backlog, credits): the same faces, anti-aliased, without a shadow.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/render/picture.h"
 #include "engine/text/text_palette.h"
@@ -33,5 +36,26 @@ int MeasureText(std::string_view cp932, int pixel_height, bool bold, platform::f
 void DrawTextAt(TForm1& form, render::Picture& target, int x, int y, std::string_view cp932,
                 int pixel_height, Rgb colour);
 int MeasureText(TForm1& form, std::string_view cp932, int pixel_height);
+
+// Glyphs kept by character for text that is drawn again and again in one
+// face, size and weight: the backlog's list draws up to 29 lines at every
+// scroll step. `Keep` empties it when the face or weight is not the one its
+// glyphs were made with.
+class GlyphMemo {
+ public:
+  void Keep(std::string_view face_name, bool bold, int pixel_height);
+  const platform::fonts::GlyphBitmap* Find(char32_t code_point, platform::fonts::Face& face,
+                                           const platform::fonts::RasterRequest& request);
+
+ private:
+  std::string face_name_;
+  bool bold_ = false;
+  int pixel_height_ = 0;
+  std::unordered_map<char32_t, std::optional<platform::fonts::GlyphBitmap>> glyphs_;
+};
+
+// DrawTextAt with the glyph face and weight of the settings, its glyphs kept in `memo`.
+void DrawTextAt(TForm1& form, render::Picture& target, int x, int y, std::string_view cp932,
+                int pixel_height, Rgb colour, GlyphMemo& memo);
 
 }  // namespace vrd::text

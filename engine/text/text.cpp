@@ -22,20 +22,10 @@ void ClearPendingInsertText(TForm1& form) {
   form.text.pending_insert_pos = 0;
 }
 
-// The routines below are filled in with the backlog and the name entry.
-void CloseBacklogLine(TForm1& /*form*/) {}
-void AddVoiceMarkerToLog(TForm1& form, std::string_view /*name*/) {
-  CloseBacklogLine(form);
-}
-
 void AddToPageVoiceList(TForm1& form, std::string_view name) {
   form.text.page_voice_list.append(name);
   form.text.page_voice_list.push_back(' ');
 }
-
-void AppendBacklogText(TForm1& /*form*/, std::string_view /*bytes*/) {}
-void FilePageInHistory(TForm1& /*form*/) {}
-void ClearBacklog(TForm1& /*form*/) {}
 
 void CreateTextFont(TForm1& form) {
   InitGlyphRenderer(form);
@@ -49,16 +39,5 @@ void ApplyTextFont(TForm1& /*form*/) {}
 int CaptionWidth(TForm1& form, std::string_view caption, int height) {
   return MeasureText(form, caption, height);
 }
-
-// Filled in with the backlog.
-void OpenBacklog(TForm1& /*form*/) {}
-void CloseBacklog(TForm1& /*form*/) {}
-void BacklogClick(TForm1& /*form*/, int /*x*/, int /*y*/) {}
-void BacklogHover(TForm1& /*form*/, int /*x*/, int /*y*/) {}
-void BacklogEndDrag(TForm1& /*form*/, int /*x*/, int /*y*/) {}
-void BacklogScroll(TForm1& /*form*/, int /*delta*/) {}
-void OpenPageBacklog(TForm1& /*form*/) {}
-void ClosePageBacklog(TForm1& /*form*/) {}
-void PageBacklogStep(TForm1& /*form*/, bool /*older*/) {}
 
 }  // namespace vrd::text

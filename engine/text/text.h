@@ -9,17 +9,16 @@
 #include <string_view>
 
 #include "engine/render/picture.h"
+#include "engine/text/backlog_view.h"
 #include "engine/text/glyphs.h"
+#include "engine/text/text_grid.h"
+#include "engine/text/text_log.h"
 
 namespace vrd {
 class TForm1;
 }
 
 namespace vrd::text {
-
-inline constexpr int kGridRows = 20;
-inline constexpr int kGridBytes = 100;
-using TextGrid = std::array<std::array<std::uint8_t, kGridBytes>, kGridRows>;
 
 // WindowLayout: what the text is written into.
 inline constexpr std::int32_t kLayoutHidden = 0;
@@ -69,6 +68,10 @@ struct TextState {
   // Names of the voices started on the current page, each followed by a blank
   // (CP932); kept for the page backlog's voice replay.
   std::string page_voice_list;
+  TextLog log;
+  PageRing filed_pages;
+  BacklogView backlog;
+  PageBacklogView page_backlog;
 };
 
 // The per-script part of the text state, cleared when a script is entered.
@@ -93,27 +96,34 @@ void CreateTextFont(TForm1& form);
 // settings' size in every layout.
 void ApplyTextFont(TForm1& form);
 
+// Ends the text log's line and starts the next (at every wrap, line end and wait).
 void CloseBacklogLine(TForm1& form);
 // Appends a voice name and a blank to the current page's voice list.
 void AddToPageVoiceList(TForm1& form, std::string_view name);
-// Placeholder until the text log exists: the log gets the line "@" + name,
-// which is then closed.
+// The text log gets the line "@" + name, which is then closed.
 void AddVoiceMarkerToLog(TForm1& form, std::string_view name);
 // Typed characters as they go into the text log.
 void AppendBacklogText(TForm1& form, std::string_view bytes);
+// A page wait: the page, its pictures and voices go into the ring of filed pages.
 void FilePageInHistory(TForm1& form);
+// Empties the text log and the ring when play starts.
 void ClearBacklog(TForm1& form);
 
-// The text backlog and the page backlog: filled in with the backlog.
+// The text backlog (a scrolling list of the log over the darkened picture).
 void OpenBacklog(TForm1& form);
 void CloseBacklog(TForm1& form);
 void BacklogClick(TForm1& form, int x, int y);
 void BacklogHover(TForm1& form, int x, int y);
 void BacklogEndDrag(TForm1& form, int x, int y);
 void BacklogScroll(TForm1& form, int delta);
+void DrawBacklog(TForm1& form);
+// The page backlog (earlier filed pages as they looked). Opening needs two
+// filed pages, since the first page it shows is the second newest.
 void OpenPageBacklog(TForm1& form);
 void ClosePageBacklog(TForm1& form);
 void PageBacklogStep(TForm1& form, bool older);
+// Draws the filed page in `slot` and plays its first voice.
+void ShowPage(TForm1& form, int slot);
 
 // The text layer.
 void ClearTextPage(TForm1& form);

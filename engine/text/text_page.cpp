@@ -108,17 +108,14 @@ void OutputTextChar(TForm1& form, std::string_view character, int advance) {
   text.column += CharacterAdvance(geometry, text.large_text, advance);
 }
 
-void RedrawTextGrid(TForm1& form) {
-  TextState& text = form.text;
-  if (text.page_cleared) return;
-  const PageGeometry& geometry = CurrentGeometry(form);
+void DrawCharacterGrid(TForm1& form, const TextGrid& chars, const TextGrid* colours,
+                       int fixed_colour, const PageGeometry& geometry) {
   const int screen_height = form.screen.display_buffer.height;
   int colour_in_use = 0;
   for (int row = 0; row < kGridRows; ++row) {
     const int y = geometry.top + row * geometry.row_pitch;
     if (y >= screen_height) break;
-    const auto& bytes = text.char_grid[static_cast<std::size_t>(row)];
-    const auto& colours = text.colour_grid[static_cast<std::size_t>(row)];
+    const auto& bytes = chars[static_cast<std::size_t>(row)];
     for (int column = 0; column < kGridBytes;) {
       const std::uint8_t lead = bytes[static_cast<std::size_t>(column)];
       if (lead == 0) {
@@ -128,7 +125,10 @@ void RedrawTextGrid(TForm1& form) {
       const int length = IsLeadByte(lead) && column + 1 < kGridBytes ? 2 : 1;
       const char character[2] = {static_cast<char>(lead),
                                  length == 2 ? static_cast<char>(bytes[column + 1u]) : '\0'};
-      const int colour = colours[static_cast<std::size_t>(column)];
+      const int colour =
+          colours != nullptr
+              ? (*colours)[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
+              : fixed_colour;
       if (colour != colour_in_use) {
         SelectTextColour(form, colour);
         colour_in_use = colour;
@@ -140,6 +140,12 @@ void RedrawTextGrid(TForm1& form) {
       column += length;
     }
   }
+}
+
+void RedrawTextGrid(TForm1& form) {
+  TextState& text = form.text;
+  if (text.page_cleared) return;
+  DrawCharacterGrid(form, text.char_grid, &text.colour_grid, 0, CurrentGeometry(form));
 }
 
 }  // namespace vrd::text

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "engine/text/text_grid.h"
+
 namespace vrd {
 class TForm1;
 }
@@ -45,6 +47,13 @@ CharacterPlacement PlaceCharacter(const PageGeometry& geometry, TextCursor curso
 
 // How far the cursor moves after a character of `bytes` bytes.
 int CharacterAdvance(const PageGeometry& geometry, bool large_text, int bytes);
+
+// Draws every character of `chars` at its place in `geometry` onto the
+// display buffer and the drawing surface, in the colour index `colours` holds
+// for it, or in `fixed_colour` when there are no colours. The colour last
+// drawn stays selected.
+void DrawCharacterGrid(TForm1& form, const TextGrid& chars, const TextGrid* colours,
+                       int fixed_colour, const PageGeometry& geometry);
 
 // The geometry in force: full-screen text while S150 is non-zero.
 const PageGeometry& CurrentGeometry(const TForm1& form);

@@ -2,8 +2,10 @@
 // menu behind the "終了" button, which entries they offer and what each does.
 #include <string>
 
+#include "engine/modes/modes.h"
 #include "engine/persist/persist.h"
 #include "engine/shell/tform1.h"
+#include "engine/ui/scene_preference_dialog.h"
 #include "engine/ui/ui.h"
 #include "platform/text_codec.h"
 
@@ -26,11 +28,6 @@ MenuItem Entry(int id, const char* caption_utf8, bool enabled = true) {
 MenuItem Separator() {
   return MenuItem{platform::kMenuSeparator, {}, false, false};
 }
-
-// Filled in with the scene-preference dialog and recollection mode.
-void ShowScenePreferences(TForm1& /*form*/) {}
-void SkipRecollectedScene(TForm1& /*form*/) {}
-void EndRecollection(TForm1& /*form*/) {}
 
 void StartAutoPlayFromMenu(TForm1& form) {
   auto& s = form.values.table;
@@ -83,8 +80,12 @@ std::vector<MenuItem> PanelMenuItems(const TForm1& form) {
       Entry(kPanelTitle, "タイトルへ戻る"),
       Entry(kPanelQuit, "ゲーム終了"),
   };
-  if (form.ui.recollection_entries_shown) {
+  // While a scene is replayed from recollection mode, its own two entries.
+  const modes::ReplayMenu& replay = form.modes.replay_menu;
+  if (form.ui.recollection_entries_shown || replay.scene_skip) {
     items.push_back(Entry(kPanelSceneSkip, "シーンスキップ"));
+  }
+  if (form.ui.recollection_entries_shown || replay.end_replay) {
     items.push_back(Entry(kPanelEndRecollection, "回想モード終了"));
   }
   return items;
@@ -162,12 +163,12 @@ void RunMenuEntry(TForm1& form, int entry) {
     case kPanelSceneSkip:
       sound::StopVoice(form);
       sound::StopLoopingEffect(form);
-      SkipRecollectedScene(form);
+      modes::SkipReplayedScene(form);
       break;
     case kPanelEndRecollection:
       sound::StopVoice(form);
       sound::StopLoopingEffect(form);
-      EndRecollection(form);
+      modes::EndReplay(form);
       break;
     default:
       break;

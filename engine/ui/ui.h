@@ -106,6 +106,7 @@ void OpenSystemMenu(TForm1& form);
 void ToggleSystemMenu(TForm1& form);
 void OpenPanelMenu(TForm1& form);
 void RunMenuEntry(TForm1& form, int entry);
+// The settings dialog, then ApplySettings.
 void OpenSettings(TForm1& form);
 
 // Message skip and auto play.

@@ -145,8 +145,11 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& event) {
       RequestClose();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      NoteWindowSize(event.data1, event.data2);
+      NoteWindowGeometry();
       needs_redraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      NoteWindowGeometry();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -181,7 +184,7 @@ CanvasLayout SdlPlatform::WindowLayout() const {
   CanvasLayout layout;
   SDL_GetWindowSize(window_.get(), &layout.window_width, &layout.window_height);
   layout.strip_visible = strip_visible_;
-  layout.integer_scaling = options_.integer_scaling;
+  layout.integer_scaling = options_.integer_scaling || scaling_.whole_factors;
   layout.strip_over_play_area = screen_mode_ != ScreenMode::Window;
   return layout;
 }

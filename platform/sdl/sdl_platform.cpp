@@ -107,11 +107,9 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string& why) {
       height = options.initial_rect->height;
     }
   }
-  if (!options.window_state_file.empty()) {
-    if (const std::optional<WindowSize> remembered = LoadWindowSize(options.window_state_file)) {
-      width = remembered->width;
-      height = remembered->height;
-    }
+  if (const std::optional<WindowSize> remembered = RememberedWindowSize()) {
+    width = remembered->width;
+    height = remembered->height;
   }
   window_.reset(SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_RESIZABLE));
   if (!window_) return fail();

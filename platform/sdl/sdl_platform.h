@@ -34,8 +34,15 @@ struct SdlPlatformOptions {
   // Client area (strip + play area) position and size in screen pixels;
   // nullopt opens an 800x624 window centred on the primary display.
   std::optional<WindowRect> initial_rect;
-  // Remembers the window's size between runs; a size found there replaces the
-  // size above (the position is kept). Empty: nothing is remembered.
+  // The settings file remembers the plain window's size and place between
+  // runs (the game key's "WindowWidth", "WindowHeight", "Left", "Top"; the
+  // engine brings the place back itself). A size found there replaces the
+  // size above.
+  std::filesystem::path settings_file;
+  // The small file that remembered the size before it moved into the
+  // settings: read once when the settings hold no size, then removed. Without
+  // a settings file it is still where the size is remembered. Empty: nothing
+  // is remembered there.
   std::filesystem::path window_state_file;
 };
 

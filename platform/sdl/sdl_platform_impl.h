@@ -82,6 +82,7 @@ class SdlPlatform : public Platform {
   bool EnterScreenMode(ScreenMode mode) override;
   void LeaveScreenMode() override;
   void SetStripButtons(std::span<const StripButton> buttons) override;
+  void SetScaling(const Scaling& scaling) override;
   void SetStripVisible(bool visible) override;
   bool HasSoundOutput() override;
   SoundDevice& Sound() override;
@@ -132,7 +133,11 @@ class SdlPlatform : public Platform {
   bool CoverDisplay();
   void UncoverDisplay();
   static void OnDisplayConnectionLost(void* platform);
-  void NoteWindowSize(int width, int height);
+  // The plain window's size from the settings, else from the old state file
+  // (whose size then moves into the settings).
+  std::optional<WindowSize> RememberedWindowSize();
+  // A size or place the player gave the plain window, written once settled.
+  void NoteWindowGeometry();
   void SaveWindowSizeIfDue(bool force);
   void ApplyClientRect(const WindowRect& rect);
 
@@ -183,8 +188,9 @@ class SdlPlatform : public Platform {
   bool covered_by_hand_ = false;  // CoverDisplay moved the window itself
   bool assume_no_window_manager_ = false;
   WindowRect windowed_rect_{};  // restored by LeaveScreenMode
+  Scaling scaling_{};
 
-  std::optional<WindowSize> size_to_save_;
+  std::optional<WindowRect> geometry_to_save_;
   std::uint32_t size_changed_at_ = 0;
 
   Uint32 held_buttons_ = 0;           // every mouse button down, as SDL_BUTTON masks

@@ -50,7 +50,8 @@ void SdlPlatform::RenderFrame() {
   const bool whole_factor = placement.width % kPlayAreaWidth == 0 &&
                             placement.height % canvas_height == 0 &&
                             placement.width / kPlayAreaWidth == placement.height / canvas_height;
-  SDL_SetTextureScaleMode(canvas_.get(), whole_factor ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const bool sharp = whole_factor || !scaling_.smooth;
+  SDL_SetTextureScaleMode(canvas_.get(), sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const SDL_Rect source{0, 0, kPlayAreaWidth, canvas_height};
   const SDL_Rect target{placement.x, placement.y, placement.width, placement.height};
   SDL_RenderCopy(renderer, canvas_.get(), &source, &target);

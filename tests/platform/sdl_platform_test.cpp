@@ -21,6 +21,7 @@
 #include "platform/sdl/canvas_layout.h"
 #include "platform/sdl/sdl_test_hooks.h"
 #include "platform/sdl/window_size_file.h"
+#include "platform/settings_store.h"
 
 namespace vrd::platform {
 namespace {
@@ -535,6 +536,38 @@ TEST_F(SdlPlatformTest, RemembersTheWindowSizeAndRestoresGeometryAfterBorderless
   const WindowRect reopened = platform_->GetWindowRect();
   EXPECT_EQ(reopened.width, 1000);
   EXPECT_EQ(reopened.height, 700);
+}
+
+TEST_F(SdlPlatformTest, WindowGeometryMovesFromTheOldFileIntoTheSettings) {
+  platform_.reset();
+  const std::filesystem::path settings_file =
+      std::filesystem::temp_directory_path() /
+      ("vrd_sdl_settings_" + std::to_string(::getpid()) + ".ini");
+  std::filesystem::remove(settings_file);
+  ASSERT_TRUE(SaveWindowSize(state_file_, WindowSize{900, 650}));
+  SdlPlatformOptions options;
+  options.initial_rect = WindowRect{10, 20, 800, 624};
+  options.settings_file = settings_file;
+  options.window_state_file = state_file_;
+
+  platform_ = CreateSdlPlatform(options);
+  ASSERT_NE(platform_, nullptr);
+  EXPECT_EQ(platform_->GetWindowRect().width, 900);  // the player keeps the old size
+  EXPECT_FALSE(std::filesystem::exists(state_file_));
+  platform_->SetWindowRect(WindowRect{50, 60, 1000, 700});
+  platform_->ProcessMessages();
+  platform_.reset();  // writes what settled
+
+  const SettingsStore settings(settings_file);
+  EXPECT_EQ(settings.ReadInteger(kGameKey, "WindowWidth", 0), 1000);
+  EXPECT_EQ(settings.ReadInteger(kGameKey, "WindowHeight", 0), 700);
+  EXPECT_EQ(settings.ReadInteger(kGameKey, "Left", 0), 50);
+  EXPECT_EQ(settings.ReadInteger(kGameKey, "Top", 0), 60);
+  platform_ = CreateSdlPlatform(options);
+  ASSERT_NE(platform_, nullptr);
+  EXPECT_EQ(platform_->GetWindowRect().width, 1000);
+  EXPECT_EQ(platform_->GetWindowRect().height, 700);
+  std::filesystem::remove(settings_file);
 }
 
 TEST_F(SdlPlatformTest, StripInAScreenModeLiesOverThePictureWithoutMovingIt) {

@@ -147,18 +147,21 @@ TEST_F(WindowedProgramTest, TerminationSignalsCloseAtOnceAndSaveTheGlobalData) {
 
 TEST_F(WindowedProgramTest, TheWindowKeepsTheSizeItHadLastTime) {
   testing::EngineFixture game({{"MAIN", "*sleep 0"}});
-  // The window's own state file beside the settings.
+  // The size an older version kept in a file of its own beside the settings:
+  // taken over into the settings once.
   const std::filesystem::path size_file = game.folder / "config" / "window.ini";
-  const std::string size = "width=1000\nheight=700\n";
   std::filesystem::create_directories(size_file.parent_path());
-  std::ofstream(size_file) << size;
+  std::ofstream(size_file) << "width=1000\nheight=700\n";
   for (int round = 1; round <= 2; ++round) {
     const auto run = StartPlaying(game);
     if (!run) GTEST_SKIP() << "built without the window";
     run->Signal(SIGTERM);
     EXPECT_EQ(run->Ended(5s), 0) << run->Log();
     // Start-up used to put the window back to 800x624, and that size was saved.
-    EXPECT_EQ(ReadWhole(size_file), size) << "round " << round;
+    const platform::SettingsStore settings(game.settings.path());
+    EXPECT_EQ(settings.ReadInteger(platform::kGameKey, "WindowWidth", 0), 1000) << round;
+    EXPECT_EQ(settings.ReadInteger(platform::kGameKey, "WindowHeight", 0), 700) << round;
+    EXPECT_FALSE(std::filesystem::exists(size_file)) << round;
   }
 }
 

@@ -1,8 +1,0 @@
-#include "engine/ui/ui.h"
-
-namespace vrd::ui {
-
-// Filled in with the settings dialog.
-void OpenSettings(TForm1& /*form*/) {}
-
-}  // namespace vrd::ui
