@@ -38,7 +38,7 @@ check() {
     echo "demo save check ($name): Q at $at ms saved nothing"
     return 1
   fi
-  play --config "$work/$name.ini" --save-dir "$saves" --load-slot 99 --run-ms 2000 \
+  play --config "$work/$name.ini" --save-dir "$saves" --load-slot 99 --run-ms 2000 ${load_clicks:-} \
     --trace "$work/$name.tsv" --dump-state "$work/$name.json"
   local first
   first=$(head -n 1 "$work/$name.tsv")
@@ -69,5 +69,6 @@ sys.exit(any(ends[0][k] != ends[1][k] for k in keys))' "$work/find.json" "$work/
 # The title's own choice cannot be saved at (saving is barred there): the story's first one.
 story=$(moment MAIN '^\*gameinit')
 check choice $(($(moment MAIN '^\*select' "$story") + 5)) 1,1,4 MAIN '^\*select'
-check called $(($(moment PROMISE '.') + 400)) 1,4 PROMISE '.'
+# Saved at a page wait, the loaded game runs its next line only after a click.
+load_clicks="--click-every 200" check called $(($(moment PROMISE '^~') + 60)) 1,4 PROMISE '.'
 check full-text $(($(moment MAIN '^\*mode 1') + 200)) 4 MAIN '.' 150 1
