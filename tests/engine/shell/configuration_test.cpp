@@ -110,7 +110,8 @@ TEST(ConfigurationTest, SettingsThatCannotBeKeptAreToldOnceInTheWindow) {
       if (box.text.starts_with(platform::Utf8ToCp932Lossy(c.text))) ++told;
     }
     EXPECT_EQ(told, 1) << c.what;
-    EXPECT_EQ(engine.platform.MessageBoxes().size(), 1u) << c.what;
+    // A full disk also stops the player-wide data, which is told in a box of its own.
+    EXPECT_EQ(engine.platform.MessageBoxes().size(), c.full_disk ? 2u : 1u) << c.what;
   }
 }
 

@@ -42,6 +42,12 @@ class SettingsDialogTest : public ::testing::Test {
     engine.platform.QueueDialogAction(Close());
     ui::OpenSettings(*form);
   }
+  // The dialog alone, without the hand-over that reads and clears the changed mark.
+  void RunDialogOnly(const std::vector<DialogAction>& actions) {
+    for (const DialogAction& action : actions) engine.platform.QueueDialogAction(action);
+    engine.platform.QueueDialogAction(Close());
+    engine.platform.RunDialog(*ui::MakeSettingsDialog(*form));
+  }
 
   EngineFixture engine;
   TForm1* form = nullptr;
@@ -118,7 +124,8 @@ TEST_F(SettingsDialogTest, OnlyTextAndColourControlsSetTheChangedMark) {
       {"テキスト設定", Kind::SetNumber, "G", 7, true},
   };
   for (const auto& c : cases) {
-    Run({Action(Kind::ShowTab, c.tab), Action(c.kind, c.label, c.number)});
+    form->ui.settings_changed = false;
+    RunDialogOnly({Action(Kind::ShowTab, c.tab), Action(c.kind, c.label, c.number)});
     EXPECT_EQ(form->ui.settings_changed, c.changed) << c.label;
   }
 }
