@@ -136,6 +136,10 @@ LoadResult LoadSlot(TForm1& form, int slot, bool quiet) {
   form.text.current_text_read =
       mark >= 0 && mark < static_cast<std::int32_t>(form.values.read_marks.size() * 8) &&
       (form.values.read_marks[static_cast<std::size_t>(mark >> 3)] >> (mark & 7) & 1) != 0;
+  // The skip button shows whether the text just restored was read before.
+  if (form.flags.text_window_shown && form.flags.run_mode == shell::kModeScript) {
+    ui::RedrawQuickButtons(form);
+  }
   if (!form.sound.looping_effect.empty()) {
     const std::string looping = form.sound.looping_effect;
     sound::PlaySoundByName(form, looping);

@@ -9,6 +9,7 @@
 #include "engine/archive/bytes.h"
 #include "engine/persist/slot_layout.h"
 #include "engine/shell/state_dump.h"
+#include "engine/ui/ui.h"
 #include "tests/engine/persist/persist_fixture.h"
 #include "tests/platform/file_size_limit.h"
 
@@ -119,6 +120,11 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   ASSERT_EQ(form.flags.wait_kind, shell::kWaitLine);
   form.values.table.V(1) = 41;
   form.values.t_flags.Set(77);
+  // A load counts the current text as read when its mark is set, and a mark is
+  // set when its text is first shown: the round trip starts from text read
+  // before, so the skip button looks the same on both sides.
+  form.text.current_text_read = true;
+  ui::RedrawQuickButtons(form);
   ASSERT_TRUE(SaveSlot(form, 7, true));
   const Bytes saved = EncodeSlot(form, kSaveDate);
   const std::vector<std::uint8_t> frame = form.screen.display_buffer.pixels;
