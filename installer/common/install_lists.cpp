@@ -38,6 +38,10 @@ std::vector<std::string> SaveFileNames() {
     std::snprintf(name, sizeof name, "save%02d.dat", slot);
     names.push_back(std::string(kSaveFolder) + "/" + name);
   }
+  // The player-wide data lives beside the slots, with the copy kept of it.
+  for (const char* name : {"save0.dat", "save0.bak", "kaiso.dat"}) {
+    names.push_back(std::string(kSaveFolder) + "/" + name);
+  }
   return names;
 }
 

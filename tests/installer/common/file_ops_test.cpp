@@ -92,11 +92,11 @@ TEST_F(FileOpsTest, AnAbortedOrFailedCopyLeavesTheRealNameAsItWas) {
 TEST_F(FileOpsTest, RemovalDeletesOnlyListedNamesInAnyCaseAndKeepsTheRunningProgram) {
   for (const char* name : {"MIRUNE.EXE", "REMOVER.EXE", "README.TXT", "mg_data.vrd", "save0.dat",
                            "notes.txt", "mg_data.vrd.bak", "save/save01.dat", "save/save99.dat",
-                           "save/save100.dat", "save/mine.txt"}) {
+                           "save/save0.bak", "save/save100.dat", "save/mine.txt"}) {
     Make(folder_ / name, 1);
   }
   EXPECT_EQ(DeleteNamed(folder_, RemovalList(), folder_ / "REMOVER.EXE"), 4);
-  EXPECT_EQ(DeleteRelative(folder_, SaveFileNames()), 2);
+  EXPECT_EQ(DeleteRelative(folder_, SaveFileNames()), 3);
   EXPECT_FALSE(RemoveFolderIfEmpty(folder_ / "save"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"REMOVER.EXE", "mg_data.vrd.bak", "notes.txt",
                                                "save", "save/mine.txt", "save/save100.dat"}));
@@ -105,9 +105,11 @@ TEST_F(FileOpsTest, RemovalDeletesOnlyListedNamesInAnyCaseAndKeepsTheRunningProg
 }
 
 TEST(InstallLists, ListsHoldWhatTheProgramsRelyOn) {
-  EXPECT_EQ(SaveFileNames().size(), 99u);
+  // The 99 slots, then the player-wide data and its copy.
+  EXPECT_EQ(SaveFileNames().size(), 102u);
   EXPECT_EQ(SaveFileNames().front(), "save/save01.dat");
-  EXPECT_EQ(SaveFileNames().back(), "save/save99.dat");
+  EXPECT_EQ(SaveFileNames()[98], "save/save99.dat");
+  EXPECT_EQ(SaveFileNames().back(), "save/kaiso.dat");
   // Everything an installation copies is deleted by a removal, under its installed name.
   std::vector<std::string_view> installed;
   for (const Category& category : Categories()) {
