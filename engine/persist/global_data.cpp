@@ -100,6 +100,7 @@ void MergeGlobalData(TForm1& form) {
   if (!current_whole || *current != merged) Replace(form, current_path, merged);
 
   std::vector<std::pair<std::string, std::string>> globals;
+  globals.reserve(10);
   for (int i = 0; i < 10; ++i)
     globals.emplace_back(GlobalValueName(i), std::to_string(form.values.table.G(i)));
   form.settings.WriteMany(platform::kGameKey, globals);

@@ -17,13 +17,13 @@ std::filesystem::path ChooseSaveFolder(const std::filesystem::path& program_fold
     }
     return chosen;
   }
-  const std::filesystem::path beside = program_folder / "save";
+  std::filesystem::path beside = program_folder / "save";
   if (platform::CreateFolders(beside) && platform::FolderIsWritable(beside)) return beside;
   // A game installed for every user or on a read-only medium keeps each
   // player's saves in their own data folder, under the game folder's name.
   std::filesystem::path game_name = program_folder.filename();
   if (game_name.empty()) game_name = program_folder.parent_path().filename();
-  const std::filesystem::path own = platform::UserDataFolder() / game_name / "save";
+  std::filesystem::path own = platform::UserDataFolder() / game_name / "save";
   platform::CreateFolders(own);
   platform::ReportProblemOnce(
       "save-folder", "cannot write saves in " + beside.string() + "; saves go to " + own.string());
