@@ -70,7 +70,7 @@ void ReplaceSpeakerName(TForm1& form) {
 }  // namespace
 
 LoadResult LoadSlot(TForm1& form, int slot, bool quiet) {
-  if (slot < kFirstSlot || slot > kLastSlot) return LoadResult::Missing;
+  if (!IsSlotNumber(slot)) return LoadResult::Missing;
   const std::filesystem::path path = SlotPath(form, slot);
   if (!platform::IsRegularFile(path)) return LoadResult::Missing;
   platform::FileStatus status;

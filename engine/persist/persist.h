@@ -50,7 +50,8 @@ void QuickLoad(TForm1& form);
 // "gameclr": one more completed game, E999, and the global data saved.
 void CommandGameClear(TForm1& form);
 
-// The file of slot 1-99 in the save folder.
+// The file of slot 1-99 in the save folder, or of the automatic save
+// kFirstAutoSlot.. (slot_layout.h).
 std::filesystem::path SlotPath(const TForm1& form, int slot);
 // Saves the running game into the slot. `quiet` (the dialog) shows no notice
 // and keeps the skip button's state. False when the file could not be

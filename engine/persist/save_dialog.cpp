@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/archive/archive_set.h"
+#include "engine/persist/auto_save.h"
 #include "engine/persist/persist.h"
 #include "engine/persist/slot_layout.h"
 #include "engine/persist/slot_writes.h"
@@ -67,7 +68,11 @@ TForm9::TForm9(TForm1& form, DialogMode mode)
   summaries.reserve(kLastSlot);
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot)
     summaries.push_back(ReadSlotSummary(SlotPath(form, slot)));
-  list_.Rebuild(summaries);
+  std::vector<std::pair<int, SlotSummary>> automatic;
+  for (AutoSlotInfo& save : ListAutoSlots(form)) {
+    automatic.emplace_back(save.slot, std::move(save.summary));
+  }
+  list_.Rebuild(summaries, automatic);
   if (!archive::LoadPicture(form.archives, "sys_empty", empty_preview_)) {
     empty_preview_.Resize(kThumbnailWidth, kThumbnailHeight);
     empty_preview_.Fill(kEmptyPreviewGrey, kEmptyPreviewGrey, kEmptyPreviewGrey);
@@ -90,7 +95,8 @@ void TForm9::ShowPreview() {
     comment_enabled_ = false;
     return;
   }
-  comment_enabled_ = true;
+  // An automatic save's comment is its number, kept by the rotation.
+  comment_enabled_ = !IsAutoSlot(row->slot);
   const auto reader = platform::FileReader::Open(SlotPath(form_, row->slot));
   std::vector<std::uint8_t> thumbnail(kThumbnailSize, 0);
   std::array<std::uint8_t, kCommentSize> comment{};
@@ -114,6 +120,8 @@ void TForm9::RunButton1() {
   const SlotRow* row = list_.Selected();
   if (row == nullptr) return;
   if (mode_ == DialogMode::Load && !row->saved) return;
+  // The automatic saves are only ever written by the rotation.
+  if (mode_ == DialogMode::Save && IsAutoSlot(row->slot)) return;
   chosen_slot_ = row->slot;
   closing_ = true;
 }
@@ -129,7 +137,7 @@ void TForm9::Finish() {
 
 void TForm9::WriteCommentOfSelected() {
   const SlotRow* row = list_.Selected();
-  if (row == nullptr || !row->saved) return;
+  if (row == nullptr || !comment_enabled_) return;
   comment_ = LimitComment(comment_);
   if (WriteComment(form_, row->slot, comment_)) list_.SetComment(list_.selected_row(), comment_);
 }
@@ -193,7 +201,9 @@ bool TForm9::Draw(platform::DialogUi& ui) {
     AskDelete();
   }
   ui.MoveTo(kPreviewX, 340);
-  if (ui.Button(mode_caption_)) RunButton1();
+  const bool into_auto = mode_ == DialogMode::Save && list_.Selected() != nullptr &&
+                         IsAutoSlot(list_.Selected()->slot);
+  if (ui.Button(mode_caption_, !into_auto)) RunButton1();
   ui.SameLine();
   if (ui.Button(text.close)) closing_ = true;
 

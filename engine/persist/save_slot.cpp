@@ -35,7 +35,11 @@ void TellSaveFailure(TForm1& form, const std::filesystem::path& path,
 
 std::filesystem::path SlotPath(const TForm1& form, int slot) {
   char name[32];
-  std::snprintf(name, sizeof name, kSlotFilePattern, slot);
+  if (IsAutoSlot(slot)) {
+    std::snprintf(name, sizeof name, kAutoSlotFilePattern, slot - kFirstAutoSlot + 1);
+  } else {
+    std::snprintf(name, sizeof name, kSlotFilePattern, slot);
+  }
   return form.persist.folder / name;
 }
 

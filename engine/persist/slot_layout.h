@@ -11,6 +11,18 @@ inline constexpr int kLastSlot = 99;
 inline constexpr int kQuickSaveSlot = 99;
 // Saves of slots up to this one become the remembered last saved slot.
 inline constexpr int kLastRememberedSlot = 60;
+// The automatic saves rotate through files of their own, apart from the
+// player's slots; they go by the numbers after the player's (101 is
+// "auto01.dat") wherever a slot number names a file.
+inline constexpr int kAutoSlotCount = 5;
+inline constexpr int kFirstAutoSlot = 101;
+inline constexpr int kLastAutoSlot = kFirstAutoSlot + kAutoSlotCount - 1;
+constexpr bool IsAutoSlot(int slot) {
+  return slot >= kFirstAutoSlot && slot <= kLastAutoSlot;
+}
+constexpr bool IsSlotNumber(int slot) {
+  return (slot >= kFirstSlot && slot <= kLastSlot) || IsAutoSlot(slot);
+}
 
 // Offsets of the blocks, in the order they are written.
 inline constexpr std::size_t kSummaryOffset = 0;
@@ -104,5 +116,7 @@ inline constexpr std::size_t kSpeakerFieldSize = 20;
 
 // "save%02d.dat" of a slot.
 inline constexpr const char* kSlotFilePattern = "save%02d.dat";
+// "auto%02d.dat" of an automatic save, 01 for slot 101.
+inline constexpr const char* kAutoSlotFilePattern = "auto%02d.dat";
 
 }  // namespace vrd::persist

@@ -31,7 +31,8 @@ int CompareListText(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-void SlotList::Rebuild(const std::vector<std::optional<SlotSummary>>& summaries) {
+void SlotList::Rebuild(const std::vector<std::optional<SlotSummary>>& summaries,
+                       const std::vector<std::pair<int, SlotSummary>>& automatic) {
   rows_.clear();
   for (int slot = 1; slot <= static_cast<int>(summaries.size()); ++slot) {
     SlotRow row;
@@ -46,6 +47,14 @@ void SlotList::Rebuild(const std::vector<std::optional<SlotSummary>>& summaries)
     } else {
       MarkEmpty(slot - 1);
     }
+  }
+  static const std::string auto_caption = platform::Utf8ToCp932Lossy("オート");
+  for (std::size_t i = 0; i < automatic.size(); ++i) {
+    SlotRow row;
+    row.slot = automatic[i].first;
+    row.cells[0] = auto_caption + std::to_string(i + 1);
+    rows_.push_back(std::move(row));
+    SetSaved(static_cast<int>(rows_.size()) - 1, automatic[i].second);
   }
   selected_ = std::clamp(selected_, 0, std::max(0, static_cast<int>(rows_.size()) - 1));
 }

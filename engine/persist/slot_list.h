@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/persist/slot_codec.h"
@@ -16,7 +17,7 @@ namespace vrd::persist {
 inline constexpr int kListColumns = 4;  // slot, date and time, detail, comment
 
 struct SlotRow {
-  int slot = 0;
+  int slot = 0;  // an automatic save's row holds its number (kFirstAutoSlot..)
   bool saved = false;
   std::array<std::string, kListColumns> cells;  // CP932
 };
@@ -33,8 +34,10 @@ struct SortChoice {
 class SlotList {
  public:
   // One row per slot 1-99 in slot order; `summaries[slot - 1]` for a slot
-  // whose file exists.
-  void Rebuild(const std::vector<std::optional<SlotSummary>>& summaries);
+  // whose file exists. Then a row for each automatic save in `automatic`
+  // (slot number and summary, newest first), captioned "オート1" for the newest.
+  void Rebuild(const std::vector<std::optional<SlotSummary>>& summaries,
+               const std::vector<std::pair<int, SlotSummary>>& automatic = {});
   // A click on a column's header: the first sorts it ascending, the second
   // descending, the third ascending again. The selected slot stays selected.
   void ClickColumn(int column, SortChoice& sort);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/archive/ascii.h"
+#include "engine/persist/auto_save.h"
 #include "engine/script/commands.h"
 #include "engine/script/expression.h"
 #include "engine/script/script_loader.h"
@@ -143,7 +144,11 @@ void CommandSelect(TForm1& form) {
   if (!full_screen_text) ui::DrawCaptionList(form);
   HoverChoice(form, table.pointer_x, table.pointer_y);
   form.flags.modal_busy = 0;
-  if (s.S(sys::kChoiceRecordState) == sys::kReplaying) ReplayRecordedChoice(form);
+  if (s.S(sys::kChoiceRecordState) == sys::kReplaying) {
+    ReplayRecordedChoice(form);
+  } else {
+    persist::AutoSave(form);
+  }
 }
 
 void CommandClickmap(TForm1& form, std::string_view arguments) {
@@ -224,6 +229,7 @@ void CommandClickmap(TForm1& form, std::string_view arguments) {
 
   form.flags.choice_wait = kChoiceAreas;
   HoverChoice(form, table.pointer_x, table.pointer_y);
+  persist::AutoSave(form);
 }
 
 void HoverChoice(TForm1& form, int x, int y) {

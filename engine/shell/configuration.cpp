@@ -112,6 +112,7 @@ std::vector<IntegerValue> IntegerValues(Configuration& c, int screen_width, int 
       // 0 nearest, 1 smooth.
       {"ScaleFilter", &c.scale_filter, 1, kSwitch},
       {"VolumePreview", &c.volume_preview, 1, kSwitch},
+      {"AutoSave", &c.auto_save, 1, kSwitch},
       // Saves of slots 1-60 are remembered; 0 when none was.
       {"LastSaveSlot", &c.last_save_slot, 0, {0, 60}},
       // A count of completed games.

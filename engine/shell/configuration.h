@@ -54,6 +54,8 @@ struct Configuration {
   int scale_filter = 1;
   // Volume changes in the settings dialog play a sample.
   int volume_preview = 1;
+  // Saves into the automatic slots at every choice and when the game closes.
+  int auto_save = 1;
   std::string player_name;   // CP932
   std::string player_name2;  // CP932
   int last_save_slot = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/archive/ascii.h"
+#include "engine/persist/auto_save.h"
 #include "engine/script/choices.h"
 #include "engine/shell/frame_recorder.h"
 #include "engine/shell/message_loop.h"
@@ -200,6 +201,7 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
   bool pointer_answer_sent = false;
   std::uint32_t answered_serial = 0;
   int pending_load = run.load_slot;
+  int pending_auto = run.load_auto;
   while (!form.Closed() && platform.TickCount() - start < run.run_ms) {
     RunOnePass(form);
     // Once start-up has run (the first tick loads "main"), as a load chosen
@@ -209,6 +211,15 @@ void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const Headl
         std::fprintf(stderr, "vrd: slot %d holds no save\n", pending_load);
       }
       pending_load = 0;
+    }
+    if (pending_auto != 0 && !form.flags.start_pending) {
+      const std::vector<persist::AutoSlotInfo> saves = persist::ListAutoSlots(form);
+      if (static_cast<std::size_t>(pending_auto) > saves.size()) {
+        std::fprintf(stderr, "vrd: there is no automatic save %d\n", pending_auto);
+      } else {
+        persist::LoadSlot(form, saves[static_cast<std::size_t>(pending_auto - 1)].slot, true);
+      }
+      pending_auto = 0;
     }
     keep_clicking(!ChoiceReady(form));
     // Events scheduled for later (keys at given times) do not hold the
@@ -289,7 +300,8 @@ int RunHeadlessProgram(platform::HeadlessPlatform& platform, const LaunchOptions
   form.persist.save_dir_override = options.save_dir;
   form.FormCreate();
   RunHeadless(form, platform,
-              {options.run_ms, options.click_every_ms, options.choices, options.load_slot});
+              {options.run_ms, options.click_every_ms, options.choices, options.load_slot,
+               options.load_auto});
   if (recorder) recorder->FlushUntil(platform.TickCount());
   // A run that ends without closing the window still keeps the player-wide
   // data, as closing would, so a later run carries on from it.

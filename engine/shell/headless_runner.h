@@ -31,6 +31,7 @@ struct HeadlessRun {
   std::uint32_t click_every_ms = 0;
   std::vector<int> choices;
   int load_slot = 0;  // loaded quietly once start-up has run, when not 0
+  int load_auto = 0;  // the automatic save this far from the newest, likewise
 };
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run);
 

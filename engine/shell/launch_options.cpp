@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/persist/slot_layout.h"
+
 namespace vrd::shell {
 namespace {
 
@@ -110,12 +112,17 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     } else if (arg == "--load-slot") {
       const auto text = value();
       if (!text) return std::nullopt;
-      const auto slot = ParseCount(*text);
-      if (!slot || *slot < 1 || *slot > 99) {
-        error = "--load-slot takes a slot number from 1 to 99";
+      // "auto" and "auto2".."auto5": the automatic saves, newest first.
+      const bool automatic = text->starts_with("auto");
+      const std::string_view number = automatic ? text->substr(4) : *text;
+      const auto slot =
+          automatic && number.empty() ? std::optional<std::uint32_t>(1) : ParseCount(number);
+      const int last = automatic ? persist::kAutoSlotCount : 99;
+      if (!slot || *slot < 1 || *slot > static_cast<std::uint32_t>(last)) {
+        error = "--load-slot takes a slot number from 1 to 99, or auto, auto2 ... auto5";
         return std::nullopt;
       }
-      options.load_slot = static_cast<int>(*slot);
+      (automatic ? options.load_auto : options.load_slot) = static_cast<int>(*slot);
     } else if (arg == "--dialog") {
       const auto text = value();
       if (!text) return std::nullopt;

@@ -34,6 +34,9 @@ struct LaunchOptions {
   std::vector<std::string> dialog_actions;
   // Loads this slot (1-99) right after start-up, as the load dialog does.
   int load_slot = 0;
+  // Or the automatic save this far from the newest ("auto" is 1, "auto2" the
+  // one before it).
+  int load_auto = 0;
   // Where saves and the player-wide files go; empty: the usual place.
   std::filesystem::path save_dir;
   bool integer_scaling = false;
@@ -55,7 +58,8 @@ inline constexpr const char* kUsage =
     "                      [--load-slot N] [--save-dir DIR] [--dialog ACTION;ACTION...]\n"
     "       vrd --help | --version\n"
     "  --save-dir DIR  saves, save0.dat and kaiso.dat go to DIR (also in a window)\n"
-    "  --load-slot N   loads slot N (1-99) right after start-up, quietly\n"
+    "  --load-slot N   loads slot N (1-99) right after start-up, quietly; \"auto\" loads the\n"
+    "                  newest automatic save, \"autoN\" the N-th newest (1-5)\n"
     "  --dialog ...    what the run does in the dialogs it opens, in order (labels as shown):\n"
     "                  press:LABEL  check:LABEL:0|1  number:LABEL:N  text:LABEL:TEXT\n"
     "                  row:LABEL:N  activate:LABEL:N  column:LABEL:N  tab:LABEL  key:KEY  close\n";

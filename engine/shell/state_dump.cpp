@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/persist/auto_save.h"
 #include "engine/shell/tform1.h"
 #include "platform/text_codec.h"
 
@@ -204,6 +205,19 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Bool(form.Closed());
   json.Key("SaveFolder");
   json.String(form.persist.folder.string());
+  // The automatic saves, newest first, by file name.
+  json.Key("AutoSaves");
+  json.Open('[');
+  for (const persist::AutoSlotInfo& save : persist::ListAutoSlots(form)) {
+    json.Open('{');
+    json.Key("file");
+    json.String(persist::SlotPath(form, save.slot).filename().string());
+    json.Field("sequence", save.sequence);
+    json.Key("saved");
+    json.Text(save.summary.date_time);
+    json.Close('}');
+  }
+  json.Close(']');
   json.Close('}');
   std::string out = json.Take();
   out += '\n';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/persist/auto_save.h"
 #include "engine/script/choices.h"
 #include "engine/script/interpreter.h"
 #include "engine/script/script_loader.h"
@@ -323,6 +324,7 @@ void TForm1::FormDestroy() {
 void TForm1::Close() {
   if (closed_) return;
   if (!FormCloseQuery()) return;
+  persist::AutoSave(*this);
   FormDestroy();
   closed_ = true;
 }
@@ -330,7 +332,10 @@ void TForm1::Close() {
 void TForm1::CloseWithoutAsking() {
   if (closed_) return;
   // As FormCloseQuery: a program told to stop (FatalStop) saves nothing.
-  if (!flags.fatal_stop) persist::SaveGlobalData(*this);
+  if (!flags.fatal_stop) {
+    persist::SaveGlobalData(*this);
+    persist::AutoSave(*this);
+  }
   flags.abort_request = shell::kAbortCutShort;
   FormDestroy();
   closed_ = true;

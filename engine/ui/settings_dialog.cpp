@@ -25,7 +25,7 @@ struct SwitchEntry {
   bool redraws_text;
 };
 
-constexpr std::array<SwitchEntry, 11> kSwitches{{
+constexpr std::array<SwitchEntry, 12> kSwitches{{
     {SettingsSwitch::StopAtUnread, "Seen", &Configuration::seen, false},
     {SettingsSwitch::BreakOnSelect, "BreakonSelect", &Configuration::break_on_select, false},
     {SettingsSwitch::MemorySave, "MemorySaveMode", &Configuration::memory_save_mode, false},
@@ -37,6 +37,7 @@ constexpr std::array<SwitchEntry, 11> kSwitches{{
     {SettingsSwitch::FontBold, "FONTBOLD", &Configuration::font_bold, true},
     {SettingsSwitch::FontAntiAlias, "FONTAA", &Configuration::font_aa, true},
     {SettingsSwitch::VolumePreview, "VolumePreview", &Configuration::volume_preview, false},
+    {SettingsSwitch::AutoSave, "AutoSave", &Configuration::auto_save, false},
 }};
 
 const SwitchEntry& EntryOf(SettingsSwitch which) {

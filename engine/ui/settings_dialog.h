@@ -46,6 +46,7 @@ enum class SettingsSwitch {
   FontBold,           // "FONTBOLD": glyphs rebuilt, changed mark
   FontAntiAlias,      // "FONTAA": glyphs rebuilt, changed mark
   VolumePreview,      // "VolumePreview": volume changes play a sample
+  AutoSave,           // "AutoSave": automatic saves at choices and on closing
 };
 void SetSwitch(TForm1& form, SettingsSwitch which, bool on);
 bool SwitchOn(const TForm1& form, SettingsSwitch which);

@@ -140,6 +140,7 @@ class SettingsDialog final : public platform::Dialog {
     Switch(ui, "未読でスキップ等を止める", SettingsSwitch::StopAtUnread);
     Switch(ui, "選択時にスキップ等を解除", SettingsSwitch::BreakOnSelect);
     Switch(ui, "メモリ使用量を節約する", SettingsSwitch::MemorySave);
+    Switch(ui, "選択肢と終了時にオートセーブする", SettingsSwitch::AutoSave);
   }
 
   void DrawSoundTab(DialogUi& ui) {
@@ -253,6 +254,7 @@ void ReadDialogSettings(TForm1& form) {
   read("FONTBOLD", config.font_bold);
   read("MemorySaveMode", config.memory_save_mode);
   read("CV_THROUGH", config.cv_through);
+  read("AutoSave", config.auto_save);
   read("Vol1", config.vol1);
   read("Vol2", config.vol2);
   read("Vol3", config.vol3);

@@ -2,11 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <functional>
 #include <random>
 
 #include "engine/archive/bytes.h"
+#include "engine/persist/auto_save.h"
 #include "engine/persist/slot_layout.h"
 #include "engine/shell/state_dump.h"
 #include "engine/ui/ui.h"
@@ -238,6 +240,32 @@ TEST(SaveSlotTest, DiskFullKeepsTheOldSlotAndTellsThePlayer) {
   }
 }
 
+// Runs `save` over and over in a child process and kills it at random
+// moments; `check` looks at what it left after each kill.
+void KillWhileSaving(const std::function<void(int round)>& save,
+                     const std::function<void(int kill)>& check) {
+  std::mt19937 random(12345);
+  constexpr int kKills = 40;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) save(i);
+    }
+    ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(200, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    check(kill);
+  }
+}
+
+// Byte for byte from `from` on, so the time of saving (and the comment) can differ.
+bool SameSave(const Bytes& a, const Bytes& b, std::size_t from) {
+  return a.size() == b.size() && std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
+                                            b.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
 // A process saving over and over is killed at random moments: the slot is
 // always one whole save, the old one or the new one, never a mixture.
 TEST(SaveSlotTest, KilledWhileSavingLeavesAWholeSlot) {
@@ -248,30 +276,45 @@ TEST(SaveSlotTest, KilledWhileSavingLeavesAWholeSlot) {
   const Bytes first = game.SlotFile(9);
   form.values.table.V(1) = 2;
   const Bytes second = EncodeSlot(form, kSaveDate);
-  auto same_save = [](const Bytes& a, const Bytes& b) {
-    // Byte for byte, except the time of saving at the front of the summary.
-    return a.size() == b.size() &&
-           std::equal(a.begin() + kDateTimeLength, a.end(), b.begin() + kDateTimeLength);
-  };
-  std::mt19937 random(12345);
-  constexpr int kKills = 40;
-  for (int kill = 0; kill < kKills; ++kill) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int i = 0;; ++i) {
+  KillWhileSaving(
+      [&](int i) {
         form.values.table.V(1) = 1 + i % 2;
         SaveSlot(form, 9, true);
-      }
-    }
-    ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(200, 20000)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const Bytes now = game.SlotFile(9);
-    form.values.table.V(1) = 1;
-    EXPECT_TRUE(same_save(now, first) || same_save(now, second)) << "kill " << kill;
+      },
+      [&](int kill) {
+        const Bytes now = game.SlotFile(9);
+        form.values.table.V(1) = 1;
+        EXPECT_TRUE(SameSave(now, first, kDateTimeLength) || SameSave(now, second, kDateTimeLength))
+            << "kill " << kill;
+      });
+}
+
+// The same for the rotating automatic saves: every file there is one whole
+// save, whichever one the kill interrupted.
+TEST(SaveSlotTest, KilledWhileSavingAutomaticallyLeavesWholeSaves) {
+  SceneGame game;
+  TForm1& form = game.StartAtText();
+  form.values.table.S(sys::kGameState) = sys::kStateInPlay;
+  std::array<Bytes, 2> saves;
+  for (int v = 0; v < 2; ++v) {
+    form.values.table.V(1) = 1 + v;
+    saves[static_cast<std::size_t>(v)] = EncodeSlot(form, kSaveDate);
   }
+  ASSERT_TRUE(AutoSave(form));
+  KillWhileSaving(
+      [&](int i) {
+        form.values.table.V(1) = 1 + i % 2;
+        AutoSave(form);
+      },
+      [&](int kill) {
+        for (const AutoSlotInfo& info : ListAutoSlots(form)) {
+          const Bytes now = game.SlotFile(info.slot);
+          EXPECT_TRUE(SameSave(now, saves[0], kSummarySize) ||
+                      SameSave(now, saves[1], kSummarySize))
+              << "kill " << kill << " slot " << info.slot;
+        }
+      });
+  EXPECT_FALSE(ListAutoSlots(form).empty());
 }
 
 }  // namespace

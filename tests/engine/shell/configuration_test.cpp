@@ -52,6 +52,7 @@ TEST(ConfigurationTest, EveryNumberIsClampedToItsRangeAndWrittenBackSo) {
       {"BGM_ENA", "7", [](const Configuration& c) { return c.bgm_enabled; }, 1, "1"},
       {"Delay", "-1", [](const Configuration& c) { return c.delay; }, 1, "1"},
       {"SE3", "0", [](const Configuration& c) { return c.se_categories[3]; }, 0, nullptr},
+      {"AutoSave", "2", [](const Configuration& c) { return c.auto_save; }, 1, "1"},
       // Global values are the scripts' own numbers: any one is kept.
       {"GV05", "-123456", [](const Configuration& c) { return c.global_values[5]; }, -123456,
        nullptr},

@@ -195,7 +195,8 @@ TEST(StartupTest, DumpHoldsTheStateAsJson) {
        {"\"virtual_time_ms\":1234", "\"ScriptName\":\"main\"", "\"WaitKind\":2", "\"F\":[7]",
         "\"T\":[9999]", "\"\\\"名\\\"\"", "\"CallStack\":[]", "\"ScriptRunning\":1",
         "\"G\":[0,0,0,0,0,0,0,0,0,0]", "{\"caption\":\"Two\",\"enabled\":true",
-        "\"ChoiceRecord\":{\"state\":1,\"start_script\":\"main\",\"chosen\":[2]}"}) {
+        "\"ChoiceRecord\":{\"state\":1,\"start_script\":\"main\",\"chosen\":[2]}",
+        "\"AutoSaves\":[]"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json.substr(0, 200);
   }
   for (const char* malformed : {"{,", "[,", ",,", ",]", ",}", "::"}) {
@@ -402,6 +403,36 @@ TEST_F(ProgramTest, TraceListsEveryScriptLineRunWithItsTimeAndPlace) {
   EXPECT_EQ(RunVrd("--headless " + GameOptions(engine) + " --trace " +
                    (engine.folder / "no-such-folder" / "trace.txt").string()),
             1);
+}
+
+// Every choice saves automatically; the dump lists those saves newest first
+// and --load-slot auto, auto2 ... load them.
+TEST_F(ProgramTest, TheDumpListsTheAutomaticSavesAndLoadSlotLoadsThem) {
+  testing::EngineFixture engine({{"MAIN",
+                                  "!S000=0\n!V001=1\n*select\n{a\n{b\n}\n!V001=2\n*select\n{"
+                                  "a\n{b\n}\n!V001=3\n*sleep 0\n"}});
+  const std::string run = "--headless " + GameOptions(engine) + " --save-dir " +
+                          (engine.folder / "saves").string() + " --run-ms 5000 --dump-state " +
+                          (engine.folder / "dump.json").string();
+  ASSERT_EQ(RunVrd(run), 0);
+  std::string dump = ReadText(engine.folder / "dump.json");
+  EXPECT_NE(dump.find("\"AutoSaves\":[{\"file\":\"auto02.dat\",\"sequence\":2,\"saved\":\""),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("{\"file\":\"auto01.dat\",\"sequence\":1,"), std::string::npos);
+  const struct {
+    const char* option;
+    const char* v001;
+  } loads[] = {{"auto", "[0,2,"}, {"auto2", "[0,1,"}};
+  for (const auto& load : loads) {
+    ASSERT_EQ(RunVrd(run + " --run-ms 1 --load-slot " + load.option), 0) << load.option;
+    dump = ReadText(engine.folder / "dump.json");
+    EXPECT_NE(dump.find(std::string("\"V\":") + load.v001), std::string::npos) << load.option;
+  }
+  std::string output;
+  EXPECT_EQ(RunVrd(run + " --load-slot auto6", &output), 2);
+  EXPECT_EQ(RunVrd(run + " --run-ms 1 --load-slot auto3", &output), 0);
+  EXPECT_NE(output.find("vrd: there is no automatic save 3"), std::string::npos) << output;
 }
 
 TEST_F(ProgramTest, KeysArriveAtTheirTimesAndTheDumpShowsTheTextPage) {

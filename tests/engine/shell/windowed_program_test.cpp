@@ -145,6 +145,25 @@ TEST_F(WindowedProgramTest, TerminationSignalsCloseAtOnceAndSaveTheGlobalData) {
   }
 }
 
+// Closing on SIGTERM saves the game automatically and ends the run cleanly;
+// a kill leaves the run's marker, by which the next start knows to offer
+// the automatic save.
+TEST_F(WindowedProgramTest, SigtermSavesAutomaticallyAndAKillLeavesTheRunMarked) {
+  testing::EngineFixture game({{"MAIN", "!S000=0\n!V001=5\n*sleep 0"}});
+  const std::filesystem::path saves = game.folder / "save";
+  for (const int signal_number : {SIGTERM, SIGKILL}) {
+    const auto run = StartPlaying(game);
+    if (!run) GTEST_SKIP() << "built without the window";
+    EXPECT_TRUE(std::filesystem::exists(saves / "running.lock"));
+    std::this_thread::sleep_for(300ms);  // the script puts the game in play
+    run->Signal(signal_number);
+    const bool killed = signal_number == SIGKILL;
+    EXPECT_EQ(run->Ended(5s), killed ? -1 : 0) << run->Log();
+    EXPECT_EQ(std::filesystem::exists(saves / "running.lock"), killed);
+    EXPECT_EQ(std::filesystem::file_size(saves / "auto01.dat"), 144978u);
+  }
+}
+
 TEST_F(WindowedProgramTest, TheWindowKeepsTheSizeItHadLastTime) {
   testing::EngineFixture game({{"MAIN", "*sleep 0"}});
   // The size an older version kept in a file of its own beside the settings:

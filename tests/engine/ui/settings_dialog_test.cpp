@@ -68,6 +68,7 @@ TEST_F(SettingsDialogTest, EveryControlWritesItsValueAtOnce) {
       {"システム設定", Kind::SetChecked, "未読でスキップ等を止める", 0, "Seen", 0},
       {"システム設定", Kind::SetChecked, "選択時にスキップ等を解除", 0, "BreakonSelect", 0},
       {"システム設定", Kind::SetChecked, "メモリ使用量を節約する", 1, "MemorySaveMode", 1},
+      {"システム設定", Kind::SetChecked, "選択肢と終了時にオートセーブする", 0, "AutoSave", 0},
       {"音設定", Kind::SetChecked, "BGM##music_switch", 0, "BGM_ENA", 0},
       {"音設定", Kind::SetChecked, "ボイス##voice_switch", 0, "CV1", 0},
       {"音設定", Kind::SetChecked, "効果音##effects_switch", 0, "SE_ENA", 0},
