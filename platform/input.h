@@ -53,6 +53,7 @@ enum class Key : std::uint16_t {
   F10,
   F11,
   F12,
+  PrintScreen,
 };
 
 constexpr Key LetterKey(char upper) {

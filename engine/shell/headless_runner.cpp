@@ -47,6 +47,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Tab", platform::Key::Tab, 0},       {"Ctrl", platform::Key::Ctrl, 0},
     {"Up", platform::Key::Up, 0},         {"Down", platform::Key::Down, 0},
     {"Left", platform::Key::Left, 0},     {"Right", platform::Key::Right, 0},
+    {"F12", platform::Key::F12, 0},       {"PrintScreen", platform::Key::PrintScreen, 0},
 };
 
 // "TIME<TAB>SCRIPT<TAB>OFFSET<TAB>LINE": when the line ran, where it stands,

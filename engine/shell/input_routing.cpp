@@ -254,6 +254,12 @@ void TForm1::FormMouseWheel(platform::ShiftState, int delta, int, int) {
 
 void TForm1::FormKeyDown(platform::Key key, platform::ShiftState) {
   using platform::Key;
+  // A picture of whatever is on screen, whatever runs; only the notice's own
+  // loop waits until no effect or dialog holds the engine.
+  if (key == Key::F12 || key == Key::PrintScreen) {
+    ui::TakeScreenshot(*this);
+    return;
+  }
   if (key == Key::F2 || flags.confirm_pending != shell::kConfirmNone || flags.backlog_open ||
       flags.effect_busy || flags.modal_busy) {
     return;

@@ -49,6 +49,7 @@ void ShowBlend(TForm1& form, const render::Picture& banner, const render::Pictur
 
 void ShowNotice(TForm1& form, std::string_view text, int hold_ms) {
   LockPanel(form, true);
+  form.ui.notice_shown = true;
   render::Picture banner;
   banner.Resize(render::kScreenWidth, kBannerHeight);
   CopyBand(form.screen.pb, kBannerTop, banner, 0);
@@ -84,6 +85,7 @@ void ShowNotice(TForm1& form, std::string_view text, int hold_ms) {
   }
   CopyBand(saved, 0, form.screen.pb, kBannerTop);
   render::PresentPB(form);
+  form.ui.notice_shown = false;
   LockPanel(form, false);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct UiState {
   // Set by the settings dialog when it changed anything; ApplySettings reads
   // and clears it.
   bool settings_changed = false;
+  // While the notice banner is over the picture (its fades run their own loop).
+  bool notice_shown = false;
 };
 
 // Where DrawQuickButtons and DrawAutoBar put the bar.
@@ -127,6 +130,12 @@ void ToggleAutoPlay(TForm1& form, std::int32_t lit_state);
 // The notice banner: `text` (CP932) faded in over the picture, held for
 // `hold_ms`, faded out; "セーブしました" after a save, "ロードします" before a load.
 void ShowNotice(TForm1& form, std::string_view text, int hold_ms);
+// F12 and Print Screen: the picture as it is now, saved as a PNG in the
+// user's pictures folder under the date and time (a second one within the
+// same second gets "_2" and so on), then a short notice. Returns the file
+// written, or an empty path when it could not be (told in the log and the
+// notice).
+std::filesystem::path TakeScreenshot(TForm1& form);
 // Takes the settings into the running engine after the settings dialog
 // changed them (text speed, colours, fonts, volumes, screen mode).
 void ApplySettings(TForm1& form);

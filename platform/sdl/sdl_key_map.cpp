@@ -54,6 +54,8 @@ Key KeyFromSdl(SDL_Keycode keycode) {
       return Key::Insert;
     case SDLK_DELETE:
       return Key::Delete;
+    case SDLK_PRINTSCREEN:
+      return Key::PrintScreen;
     default:
       return Key::None;
   }

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/text_lines.h"
 #include "platform/thread.h"
 #include "tests/platform/file_size_limit.h"
@@ -141,6 +143,29 @@ TEST(TextLinesTest, SplitsAsLineByLineReadingDoes) {
       {"\n\nc\n", {"", "", "c"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+// The pictures folder as xdg-user-dir reads it from user-dirs.dirs.
+TEST(PathsTest, PicturesFolderFromUserDirs) {
+  const std::filesystem::path home = "/home/mina";
+  const struct {
+    std::string_view text;
+    std::optional<std::filesystem::path> folder;
+  } cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home / "Bilder"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics\"",
+       "/srv/pics"},
+      {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", home / "My \"Pics\""},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", home / "b"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", std::nullopt},  // switched off
+      {"XDG_PICTURES_DIR=\"$HOMEX/a\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"relative\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOME/open\n", std::nullopt},
+      {"#XDG_PICTURES_DIR=\"/x\"\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PicturesFolderFromUserDirs(c.text, home), c.folder) << c.text;
 }
 
 TEST(ThreadTest, RunsTheWorkAndRefusesASecondStartWhileRunning) {
