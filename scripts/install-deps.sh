@@ -11,6 +11,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xorriso xdg-utils
+  man-db groff-base
   python3
 )
 
