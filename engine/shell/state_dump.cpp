@@ -205,7 +205,8 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
   json.Bool(form.Closed());
   json.Key("SaveFolder");
   json.String(form.persist.folder.string());
-  // The automatic saves, newest first, by file name.
+  // The automatic saves, newest first, by file name and running number (not
+  // by the time they were made: a run replays to the same dump).
   json.Key("AutoSaves");
   json.Open('[');
   for (const persist::AutoSlotInfo& save : persist::ListAutoSlots(form)) {
@@ -213,8 +214,6 @@ std::string DumpStateJson(const TForm1& form, std::uint32_t virtual_time_ms) {
     json.Key("file");
     json.String(persist::SlotPath(form, save.slot).filename().string());
     json.Field("sequence", save.sequence);
-    json.Key("saved");
-    json.Text(save.summary.date_time);
     json.Close('}');
   }
   json.Close(']');

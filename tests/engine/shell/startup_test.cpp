@@ -416,10 +416,10 @@ TEST_F(ProgramTest, TheDumpListsTheAutomaticSavesAndLoadSlotLoadsThem) {
                           (engine.folder / "dump.json").string();
   ASSERT_EQ(RunVrd(run), 0);
   std::string dump = ReadText(engine.folder / "dump.json");
-  EXPECT_NE(dump.find("\"AutoSaves\":[{\"file\":\"auto02.dat\",\"sequence\":2,\"saved\":\""),
+  EXPECT_NE(dump.find("\"AutoSaves\":[{\"file\":\"auto02.dat\",\"sequence\":2},"),
             std::string::npos)
       << dump;
-  EXPECT_NE(dump.find("{\"file\":\"auto01.dat\",\"sequence\":1,"), std::string::npos);
+  EXPECT_NE(dump.find("{\"file\":\"auto01.dat\",\"sequence\":1}]"), std::string::npos);
   const struct {
     const char* option;
     const char* v001;
