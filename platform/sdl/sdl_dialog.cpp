@@ -780,6 +780,10 @@ void SdlPlatform::HandleModalInput(const SDL_Event& event) {
   if (event.type == SDL_KEYDOWN) modals_.back()->KeyDown(event.key.keysym.sym);
 }
 
+void SdlPlatform::EscapeTopModal() {
+  modals_.back()->KeyDown(SDLK_ESCAPE);
+}
+
 void SdlPlatform::CloseTopModal() {
   modals_.back()->Close();
 }
