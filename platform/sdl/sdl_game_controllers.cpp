@@ -121,13 +121,12 @@ bool SdlPlatform::HandleControllerEvent(const SDL_Event& event) {
     return true;
   }
   if (!modals_.empty()) {
-    // ImGui reads the controller itself at the next frame, A choosing; B
-    // and Start leave the dialog or menu as Escape does.
     RequestUiFrames();
-    const bool leaves = event.type == SDL_CONTROLLERBUTTONDOWN &&
-                        (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                         event.cbutton.button == SDL_CONTROLLER_BUTTON_START);
-    if (leaves) EscapeTopModal();
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+      if (const std::optional<PadButton> button = EngineButton(event.cbutton.button)) {
+        PadToTopModal(*button);
+      }
+    }
     return true;
   }
   EventSink* sink = Sink();
@@ -152,10 +151,6 @@ bool SdlPlatform::HandleControllerEvent(const SDL_Event& event) {
     sink->PadButtonDown(now < 0 ? PadButton::Up : PadButton::Down);
   }
   return true;
-}
-
-bool SdlPlatform::GamepadNavigation() const {
-  return game_controllers_on_ && (!modals_.empty() || !message_boxes_.empty());
 }
 
 void SdlPlatform::MovePointer(int x, int y) {

@@ -126,8 +126,8 @@ class SdlPlatform : public Platform {
   // The close box or an end request: the innermost dialog is asked to close,
   // a menu closes without a choice.
   void CloseTopModal();
-  // Escape pressed in the innermost dialog or menu.
-  void EscapeTopModal();
+  // A controller's press in the innermost dialog or menu.
+  void PadToTopModal(PadButton button);
   // Runs frames until `modal` is done, then one more that takes it down.
   void RunModal(ModalUi& modal);
   // Tells SDL where the text field being edited is (canvas pixels).
