@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/sdl/sdl_key_map.h"
 #include "platform/sdl/sdl_platform_impl.h"
 
 namespace vrd::platform {
@@ -15,31 +16,6 @@ namespace {
 // the edge does not flutter.
 constexpr int kStickPushed = 16000;
 constexpr int kStickReleased = 8000;
-
-std::optional<PadButton> EngineButton(Uint8 sdl_button) {
-  switch (sdl_button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return PadButton::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return PadButton::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return PadButton::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return PadButton::Right;
-    default:
-      return std::nullopt;
-  }
-}
 
 // -1, 0 or 1: where the stick's axis stands now, given where it stood.
 int StickDirection(Sint16 value, int was) {
@@ -123,7 +99,7 @@ bool SdlPlatform::HandleControllerEvent(const SDL_Event& event) {
   if (!modals_.empty()) {
     RequestUiFrames();
     if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-      if (const std::optional<PadButton> button = EngineButton(event.cbutton.button)) {
+      if (const std::optional<PadButton> button = PadButtonFromSdl(event.cbutton.button)) {
         PadToTopModal(*button);
       }
     }
@@ -132,7 +108,7 @@ bool SdlPlatform::HandleControllerEvent(const SDL_Event& event) {
   EventSink* sink = Sink();
   if (sink == nullptr) return true;
   if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-    if (const std::optional<PadButton> button = EngineButton(event.cbutton.button)) {
+    if (const std::optional<PadButton> button = PadButtonFromSdl(event.cbutton.button)) {
       sink->PadButtonDown(*button);
     }
     return true;

@@ -5,33 +5,10 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_key_map.h"
 
 namespace vrd::platform {
 namespace {
-
-int SdlButton(PadButton button) {
-  switch (button) {
-    case PadButton::A:
-      return SDL_CONTROLLER_BUTTON_A;
-    case PadButton::B:
-      return SDL_CONTROLLER_BUTTON_B;
-    case PadButton::Start:
-      return SDL_CONTROLLER_BUTTON_START;
-    case PadButton::LeftShoulder:
-      return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-    case PadButton::RightShoulder:
-      return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-    case PadButton::Up:
-      return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case PadButton::Down:
-      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case PadButton::Left:
-      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case PadButton::Right:
-      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-  }
-  return SDL_CONTROLLER_BUTTON_INVALID;
-}
 
 Sint16 AxisValue(int value) {
   return static_cast<Sint16>(std::clamp(value, SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX));
@@ -85,7 +62,7 @@ bool VirtualController::ok() const {
 }
 
 bool VirtualController::SetButton(PadButton button, bool pressed) {
-  return ok() && SDL_JoystickSetVirtualButton(device_->joystick, SdlButton(button),
+  return ok() && SDL_JoystickSetVirtualButton(device_->joystick, SdlButtonOf(button),
                                               pressed ? SDL_PRESSED : SDL_RELEASED) == 0;
 }
 
