@@ -825,9 +825,19 @@ void SdlPlatform::PadToTopModal(PadButton button) {
   if (button == PadButton::B || button == PadButton::Start) modal.KeyDown(SDLK_ESCAPE);
 }
 
-bool SdlPlatform::GamepadNavigation() const {
-  if (!game_controllers_on_) return false;
-  return !message_boxes_.empty() || (!modals_.empty() && !modals_.back()->ReadsPadItself());
+bool SdlPlatform::GamepadNavigation() {
+  const bool wanted =
+      game_controllers_on_ &&
+      (!message_boxes_.empty() || (!modals_.empty() && !modals_.back()->ReadsPadItself()));
+  // A dialog opened by a press (A on a menu entry) would see that button
+  // still held in its first frame and take it as its own: ImGui reads the
+  // controller only once every button has been let go.
+  if (!wanted) {
+    pad_navigation_armed_ = false;
+  } else if (!pad_navigation_armed_) {
+    pad_navigation_armed_ = !AnyControllerButtonHeld();
+  }
+  return pad_navigation_armed_;
 }
 
 void SdlPlatform::CloseTopModal() {

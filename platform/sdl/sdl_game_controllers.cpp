@@ -1,6 +1,6 @@
 // Game controllers: opened as they are plugged in, closed as they go, and
-// their buttons and left stick passed to the engine as pad presses. Dialogs,
-// menus and message boxes take the controller themselves.
+// their buttons and left stick passed to the engine as pad presses. Menus
+// and message boxes read the controller themselves, dialogs through ImGui.
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -127,6 +127,18 @@ bool SdlPlatform::HandleControllerEvent(const SDL_Event& event) {
     sink->PadButtonDown(now < 0 ? PadButton::Up : PadButton::Down);
   }
   return true;
+}
+
+bool SdlPlatform::AnyControllerButtonHeld() const {
+  for (const GameControllerPtr& controller : controllers_) {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+      if (SDL_GameControllerGetButton(controller.get(),
+                                      static_cast<SDL_GameControllerButton>(button)) != 0) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void SdlPlatform::MovePointer(int x, int y) {

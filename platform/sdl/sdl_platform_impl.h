@@ -116,9 +116,10 @@ class SdlPlatform : public Platform {
   // Presses and lets go of the virtual controller's buttons as they fall due.
   void DriveVirtualController();
   void AnswerMessageBoxFromPad(Uint8 sdl_button);
-  // Whether ImGui is to read the controllers: only while a dialog, menu or
-  // message box is up, so the strip never takes a press meant for the game.
-  bool GamepadNavigation() const;
+  // Whether ImGui is to read the controllers: only while a dialog or message
+  // box is up, so the strip never takes a press meant for the game.
+  bool GamepadNavigation();
+  bool AnyControllerButtonHeld() const;
   void HandleModalInput(const SDL_Event& event);
   // Counts a mouse press or release while something modal is up, so the
   // engine's view of held buttons is right once it is gone.
@@ -183,6 +184,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlSubsystem> controller_subsystem_;
   std::vector<GameControllerPtr> controllers_;  // closed before their subsystem
   bool game_controllers_on_ = true;
+  bool pad_navigation_armed_ = false;
   struct StickState {
     int x = 0;  // -1 left, 0 middle, 1 right
     int y = 0;  // -1 up, 0 middle, 1 down
