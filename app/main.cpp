@@ -33,6 +33,14 @@ int RunInWindow(const vrd::shell::LaunchOptions& options,
   window_options.settings_file = settings_file;
   // Where the size was kept before the settings file held it.
   window_options.window_state_file = settings_file.parent_path() / "window.ini";
+  for (const auto& [at_ms, name] : options.virtual_pad) {
+    const std::optional<platform::PadButton> button = shell::PadButtonByName(name);
+    if (!button) {
+      std::fprintf(stderr, "vrd: --virtual-pad: no controller button %s\n", name.c_str());
+      return 2;
+    }
+    window_options.virtual_pad_presses.emplace_back(at_ms, *button);
+  }
   std::string why;
   auto platform = platform::CreateSdlPlatform(window_options, &why);
   if (!platform) {

@@ -56,6 +56,21 @@ enum class Key : std::uint16_t {
   PrintScreen,
 };
 
+// A game controller's buttons as the engine takes them. The platform turns
+// the left stick into the four directions, one press each time it is pushed
+// out of the middle.
+enum class PadButton : std::uint8_t {
+  A,
+  B,
+  Start,
+  LeftShoulder,
+  RightShoulder,
+  Up,
+  Down,
+  Left,
+  Right,
+};
+
 constexpr Key LetterKey(char upper) {
   return static_cast<Key>(upper);
 }

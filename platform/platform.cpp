@@ -1,10 +1,20 @@
 #include "platform/platform.h"
 
+#include "platform/text_codec.h"
+
 namespace vrd::platform {
 
 void Platform::ProcessMessages() {
   PumpInput();
   FireDueTimer();
+}
+
+void Platform::Speak(std::string_view text, bool interrupt) {
+  Speech().Say(Cp932ToUtf8Lossy(text), interrupt);
+}
+
+void Platform::OfferClipboardText(std::string_view text) {
+  SetClipboardUtf8(Cp932ToUtf8Lossy(text));
 }
 
 void Platform::FireDueTimer() {

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/sound_device.h"
+#include "platform/speech.h"
 
 namespace vrd::platform {
 
@@ -43,6 +44,9 @@ class EventSink {
   virtual void CloseWithoutAsking() = 0;
   // The 55 ms timer.
   virtual void Timer1Timer() = 0;
+  // A game controller's button was pressed; a sink that takes no controller
+  // leaves it.
+  virtual void PadButtonDown(PadButton /*button*/) {}
 };
 
 enum class MessageButtons { Ok, OkCancel, YesNo };
@@ -143,6 +147,20 @@ class Platform {
   virtual void SetStripButtons(std::span<const StripButton> buttons) = 0;
   virtual void SetStripVisible(bool visible) = 0;
 
+  // Puts the pointer at (x, y) of the play area, for input that moves
+  // between places without a mouse. The caller acts on the new place itself;
+  // a platform whose pointer is seen may report the move as any other.
+  virtual void MovePointer(int /*x*/, int /*y*/) {}
+  // Whether game controllers are taken, also inside dialogs and menus.
+  virtual void SetGameControllers(bool /*on*/) {}
+
+  // Reads `text` (CP932) aloud; `interrupt` first cuts off what is still
+  // being read.
+  void Speak(std::string_view text, bool interrupt);
+  void SilenceSpeech() { Speech().Silence(); }
+  // Offers `text` (CP932) to other programs as the clipboard's text, in UTF-8.
+  void OfferClipboardText(std::string_view text);
+
   // Whether a sound output device exists.
   virtual bool HasSoundOutput() = 0;
   // The sound output; without a device, one whose Available() is false.
@@ -151,6 +169,8 @@ class Platform {
  protected:
   // Implementations dispatch queued input to the sink.
   virtual void PumpInput() = 0;
+  virtual SpeechOutput& Speech() = 0;
+  virtual void SetClipboardUtf8(const std::string& utf8) = 0;
   // Fires the timer when it is due; message-box loops call it to keep the timer
   // running while input to the engine is held back.
   void FireDueTimer();

@@ -11,6 +11,7 @@
 #include "engine/script/script_search.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/message_window.h"
+#include "engine/text/page_transcript.h"
 #include "engine/ui/choice_view.h"
 #include "platform/text_codec.h"
 
@@ -140,6 +141,7 @@ void CommandSelect(TForm1& form) {
   table.box_left = (800 - table.box_width) / 2;
   table.box_top = 190 - 21 * table.count;
 
+  text::TellChoices(form);
   form.screen.previous_screen = form.screen.display_buffer;
   if (!full_screen_text) ui::DrawCaptionList(form);
   HoverChoice(form, table.pointer_x, table.pointer_y);
@@ -228,6 +230,7 @@ void CommandClickmap(TForm1& form, std::string_view arguments) {
   for (int i = 0; i < table.count; ++i) place_label(table.options[static_cast<std::size_t>(i)]);
 
   form.flags.choice_wait = kChoiceAreas;
+  text::TellChoices(form);
   HoverChoice(form, table.pointer_x, table.pointer_y);
   persist::AutoSave(form);
 }

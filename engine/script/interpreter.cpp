@@ -8,6 +8,7 @@
 #include "engine/script/script_loader.h"
 #include "engine/script/script_search.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/page_transcript.h"
 #include "engine/text/text.h"
 #include "engine/text/text_step.h"
 
@@ -19,6 +20,7 @@ namespace {
 void BeginWaitLine(TForm1& form, shell::WaitKindValue wait_kind, bool closes_log_line) {
   if (closes_log_line) text::CloseBacklogLine(form);
   if (wait_kind == shell::kWaitPage) text::FilePageInHistory(form);
+  text::TellPage(form, shell::WaitEndsPage(wait_kind));
   form.flags.wait_kind = wait_kind;
   text::PrepareClickWait(form);
   text::StartAutoWait(form);

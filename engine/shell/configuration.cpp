@@ -117,6 +117,9 @@ std::vector<IntegerValue> IntegerValues(Configuration& c, int screen_width, int 
       {"LastSaveSlot", &c.last_save_slot, 0, {0, 60}},
       // A count of completed games.
       {"Clear", &c.clear_count, 0, {0, std::numeric_limits<int>::max()}},
+      {"GamePad", &c.game_pad, 1, kSwitch},
+      {"Speech", &c.speech, 0, kSwitch},
+      {"TextHook", &c.text_hook, 0, kSwitch},
   };
   values.insert(values.end(), rest.begin(), rest.end());
   for (int i = 0; i < 10; ++i) {

@@ -61,6 +61,11 @@ struct Configuration {
   int last_save_slot = 0;
   std::array<int, 10> global_values{};
   int clear_count = 0;
+  // Game controllers are taken; the story and the choices are read aloud;
+  // every page goes to the clipboard (a text hook for readers' tools).
+  int game_pad = 1;
+  int speech = 0;
+  int text_hook = 0;
 };
 
 // Texts the settings hold by default (UTF-8 here; stored and used as CP932).

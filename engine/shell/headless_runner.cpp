@@ -50,6 +50,24 @@ constexpr NamedKey kNamedKeys[] = {
     {"F12", platform::Key::F12, 0},       {"PrintScreen", platform::Key::PrintScreen, 0},
 };
 
+// A game controller's buttons as --keys names them.
+struct NamedPadButton {
+  const char* name;
+  platform::PadButton button;
+};
+
+constexpr NamedPadButton kPadButtons[] = {
+    {"PadA", platform::PadButton::A},
+    {"PadB", platform::PadButton::B},
+    {"PadStart", platform::PadButton::Start},
+    {"PadL", platform::PadButton::LeftShoulder},
+    {"PadR", platform::PadButton::RightShoulder},
+    {"PadUp", platform::PadButton::Up},
+    {"PadDown", platform::PadButton::Down},
+    {"PadLeft", platform::PadButton::Left},
+    {"PadRight", platform::PadButton::Right},
+};
+
 // "TIME<TAB>SCRIPT<TAB>OFFSET<TAB>LINE": when the line ran, where it stands,
 // and the line itself in UTF-8.
 std::string TraceLine(std::uint32_t at_ms, const script::ScriptState& state) {
@@ -81,6 +99,13 @@ const NamedKey* FindNamedKey(std::string_view name) {
 
 }  // namespace
 
+std::optional<platform::PadButton> PadButtonByName(std::string_view name) {
+  const auto* found = std::find_if(std::begin(kPadButtons), std::end(kPadButtons),
+                                   [&](const NamedPadButton& pad) { return name == pad.name; });
+  if (found == std::end(kPadButtons)) return std::nullopt;
+  return found->button;
+}
+
 std::optional<platform::Key> KeyByName(std::string_view name) {
   if (IsCharacterKey(name)) {
     return static_cast<platform::Key>(static_cast<unsigned char>(AsciiUpper(name[0])));
@@ -97,6 +122,14 @@ bool ScheduleKeys(platform::HeadlessPlatform& platform,
     // Named, not a structured binding: the lambda below captures it.
     const std::uint32_t at = key_press.first;
     const std::string& name = key_press.second;
+    if (const std::optional<platform::PadButton> pad = PadButtonByName(name)) {
+      platform::ScriptedEvent press;
+      press.at_ms = at;
+      press.kind = platform::ScriptedEvent::Kind::Pad;
+      press.pad = *pad;
+      platform.Schedule(press);
+      continue;
+    }
     const std::optional<platform::Key> key = KeyByName(name);
     if (!key) {
       error = "unknown key " + name;

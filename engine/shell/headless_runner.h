@@ -11,6 +11,7 @@
 
 #include "engine/shell/launch_options.h"
 #include "platform/dialog.h"
+#include "platform/input.h"
 
 namespace vrd {
 class TForm1;
@@ -35,11 +36,16 @@ struct HeadlessRun {
 };
 void RunHeadless(TForm1& form, platform::HeadlessPlatform& platform, const HeadlessRun& run);
 
-// Schedules key presses (down, the character typed, up) at virtual times.
+// Schedules key presses (down, the character typed, up) at virtual times,
+// and a game controller's presses by the names PadA, PadB, PadStart, PadL,
+// PadR (the shoulders), PadUp, PadDown, PadLeft and PadRight.
 // False, with a message, for a key name that names nothing.
 bool ScheduleKeys(platform::HeadlessPlatform& platform,
                   const std::vector<std::pair<std::uint32_t, std::string>>& keys,
                   std::string& error);
+
+// A controller's button by the name --keys and --virtual-pad give it.
+std::optional<platform::PadButton> PadButtonByName(std::string_view name);
 
 // A key by the name --keys and --dialog give it: a character, or Enter,
 // Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right.

@@ -1,15 +1,21 @@
 // How the window's input reaches the engine, given its modes and flags.
 #include <array>
 
+#include "engine/archive/ascii.h"
 #include "engine/render/screen_update.h"
 #include "engine/script/choices.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/message_window.h"
+#include "engine/text/page_transcript.h"
+#include "engine/ui/settings_dialog.h"
 
 namespace vrd {
 namespace {
 
 using platform::MouseButton;
+
+// One notch of the wheel, as FormMouseWheel counts it.
+constexpr int kWheelNotch = 120;
 
 using shell::kChoiceAreas;
 using shell::kChoiceCaptionList;
@@ -313,6 +319,13 @@ void TForm1::FormKeyPress(char ch) {
     sound::ReplayVoice(*this);
     return;
   }
+  if (AsciiUpper(ch) == ui::kSpeechKey) {
+    // Switched on, the page on screen is read at once: the player hears
+    // that it works and where the story stands.
+    ui::SetSwitch(*this, ui::SettingsSwitch::Speech, config.speech == 0);
+    if (config.speech != 0) text::ReadPageAloud(*this);
+    return;
+  }
   if (flags.effect_busy || flags.modal_busy) return;
   auto& s = values.table;
   const bool playing = flags.run_mode == shell::kModeScript;
@@ -362,6 +375,54 @@ void TForm1::FormKeyPress(char ch) {
       ui::ToggleSystemMenu(*this);
       break;
     default:
+      break;
+  }
+}
+
+void TForm1::PadButtonDown(platform::PadButton button) {
+  using platform::Key;
+  using platform::PadButton;
+  if (config.game_pad == 0) return;
+  // A and B click where the pointer is, as "Z" does for the left button.
+  auto click = [this](MouseButton mouse_button) {
+    PBMouseDown(mouse_button, {}, input.pointer_x, input.pointer_y);
+    PBMouseUp(mouse_button, {}, input.pointer_x, input.pointer_y);
+  };
+  const int dx = button == PadButton::Left ? -1 : button == PadButton::Right ? 1 : 0;
+  const int dy = button == PadButton::Up ? -1 : button == PadButton::Down ? 1 : 0;
+  const bool reading_back = flags.backlog_open || flags.run_mode == shell::kModeBacklog;
+  switch (button) {
+    case PadButton::A:
+      click(MouseButton::Left);
+      break;
+    case PadButton::B:
+      click(MouseButton::Right);
+      break;
+    case PadButton::Start:
+      FormKeyDown(Key::Tab, {});
+      break;
+    case PadButton::LeftShoulder:
+      FormKeyDown(Key::Ctrl, {});
+      break;
+    case PadButton::RightShoulder:
+      FormKeyPress(' ');
+      break;
+    case PadButton::Up:
+    case PadButton::Down:
+      if (reading_back) {
+        // Up and down scroll the backlogs as the wheel does.
+        FormMouseWheel({}, -dy * kWheelNotch, input.pointer_x, input.pointer_y);
+      } else if (!flags.modal_busy && !flags.effect_busy) {
+        ui::MoveToHoverTarget(*this, 0, dy);
+      }
+      break;
+    case PadButton::Left:
+    case PadButton::Right:
+      if (flags.run_mode == shell::kModeBacklog) {
+        FormKeyDown(dx < 0 ? Key::Left : Key::Right, {});
+      } else if (!reading_back && !flags.modal_busy && !flags.effect_busy) {
+        ui::MoveToHoverTarget(*this, dx, 0);
+      }
       break;
   }
 }

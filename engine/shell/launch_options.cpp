@@ -91,9 +91,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
       if (!folder) return std::nullopt;
       options.screenshots_every_ms = *number;
       options.screenshots_dir = *folder;
-    } else if (arg == "--keys") {
+    } else if (arg == "--keys" || arg == "--virtual-pad") {
       const auto text = value();
       if (!text) return std::nullopt;
+      auto& timed = arg == "--keys" ? options.keys : options.virtual_pad;
       std::string_view rest = *text;
       while (!rest.empty()) {
         const std::size_t comma = rest.find(',', 1);
@@ -102,10 +103,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
         const auto at =
             colon == std::string_view::npos ? std::nullopt : ParseCount(item.substr(0, colon));
         if (!at || colon + 1 >= item.size()) {
-          error = "--keys takes MS:KEY items separated by commas, for example 500:Space,900:z";
+          error = std::string(arg) +
+                  " takes MS:KEY items separated by commas, for example 500:Space,900:z";
           return std::nullopt;
         }
-        options.keys.emplace_back(*at, std::string(item.substr(colon + 1)));
+        timed.emplace_back(*at, std::string(item.substr(colon + 1)));
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
       }

@@ -20,7 +20,9 @@ struct LaunchOptions {
   std::optional<std::uint32_t> seed;  // none: the platform's own
   std::vector<int> choices;           // 1-based answers to the pending choices, in order
   // Key presses at virtual times: "MS:KEY" items; KEY is a character, or
-  // Enter, Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right.
+  // Enter, Escape, Space, Backspace, Tab, Ctrl, Up, Down, Left, Right, or a
+  // controller's PadA, PadB, PadStart, PadL, PadR, PadUp, PadDown, PadLeft,
+  // PadRight.
   std::vector<std::pair<std::uint32_t, std::string>> keys;
   std::filesystem::path dump_state;
   std::filesystem::path screenshot;
@@ -40,6 +42,10 @@ struct LaunchOptions {
   // Where saves and the player-wide files go; empty: the usual place.
   std::filesystem::path save_dir;
   bool integer_scaling = false;
+  // For trying a game controller without one, in a window: "MS:BUTTON"
+  // items (PadA ... PadRight, as --keys names them) a virtual controller
+  // presses at those times after the window opened.
+  std::vector<std::pair<std::uint32_t, std::string>> virtual_pad;
   // Print how long start-up took until the first frame reached the window.
   bool report_startup = false;
 };
@@ -50,7 +56,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
 
 inline constexpr const char* kUsage =
     "usage: vrd [--game-dir DIR] [--config FILE] [--save-dir DIR] [--integer-scale]\n"
-    "           [--report-startup]\n"
+    "           [--report-startup] [--virtual-pad MS:BUTTON,...]\n"
     "       vrd --headless [--game-dir DIR] [--config FILE] [--run-ms N] [--click-every MS]\n"
     "                      [--choose 1,2,...] [--keys MS:KEY,MS:KEY,...] [--seed N]\n"
     "                      [--dump-state FILE.json] [--screenshot FILE.png]\n"
@@ -58,6 +64,11 @@ inline constexpr const char* kUsage =
     "                      [--load-slot N] [--save-dir DIR] [--dialog ACTION;ACTION...]\n"
     "       vrd --help | --version\n"
     "  --save-dir DIR  saves, save0.dat and kaiso.dat go to DIR (also in a window)\n"
+    "  --keys ...      KEY: a character, Enter, Escape, Space, Backspace, Tab, Ctrl,\n"
+    "                  Up, Down, Left, Right, F12, PrintScreen; a controller's PadA, PadB, PadStart,\n"
+    "                  PadL, PadR, PadUp, PadDown, PadLeft, PadRight\n"
+    "  --virtual-pad   plugs in a virtual controller that presses PadA ... PadRight at\n"
+    "                  those milliseconds after the window opened (to try one without one)\n"
     "  --load-slot N   loads slot N (1-99) right after start-up, quietly; \"auto\" loads the\n"
     "                  newest automatic save, \"autoN\" the N-th newest (1-5)\n"
     "  --dialog ...    what the run does in the dialogs it opens, in order (labels as shown):\n"

@@ -73,6 +73,7 @@ void TForm1::InitEngine() {
   // the player gave it last time, which the platform brings back itself.
   platform.SetWindowRect({config.left, config.top, 0, 0});
   ui::ApplyWindowScaling(*this);
+  platform.SetGameControllers(config.game_pad != 0);
   flags.screen_mode = config.smode;
   if (flags.screen_mode == shell::kScreenWindowed && screen_size.width <= 600) {
     flags.screen_mode = shell::kScreenBorderless;

@@ -71,6 +71,10 @@ class TForm1 : public platform::EventSink {
   void FormKeyPress(char ch) override;
   void FormMouseWheel(platform::ShiftState shift, int delta, int x, int y) override;
   void StripButtonClick(int id) override;
+  // A controller: A and B click at the pointer, the directions move between
+  // what it can light up (or scroll a backlog), Start is the system menu's
+  // key, the shoulders skip and auto play. Nothing with "GamePad" off.
+  void PadButtonDown(platform::PadButton button) override;
   void CloseRequested() override { Close(); }
   void Timer1Timer() override;
 

@@ -11,6 +11,7 @@
 #include "engine/render/picture.h"
 #include "engine/text/backlog_view.h"
 #include "engine/text/glyphs.h"
+#include "engine/text/page_transcript.h"
 #include "engine/text/text_grid.h"
 #include "engine/text/text_log.h"
 
@@ -69,6 +70,8 @@ struct TextState {
   // (CP932); kept for the page backlog's voice replay.
   std::string page_voice_list;
   TextLog log;
+  // The page's words for reading aloud and for the clipboard.
+  PageTranscript transcript;
   PageRing filed_pages;
   BacklogView backlog;
   PageBacklogView page_backlog;

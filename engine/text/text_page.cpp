@@ -62,6 +62,7 @@ void ClearTextPage(TForm1& form) {
   text.colour_value = 0;
   text.chars_on_page = 0;
   text.page_cleared = true;
+  text.transcript.EndPage();
 }
 
 CharacterPlacement PlaceCharacter(const PageGeometry& geometry, TextCursor cursor,

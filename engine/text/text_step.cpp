@@ -10,6 +10,7 @@
 #include "engine/sound/sound_commands.h"
 #include "engine/text/inline_codes.h"
 #include "engine/text/message_window.h"
+#include "engine/text/page_transcript.h"
 #include "engine/text/system_text.h"
 #include "engine/text/text.h"
 #include "engine/text/text_page.h"
@@ -43,6 +44,7 @@ void InsertNameSlot(TForm1& form, int slot) {
 }
 
 void BeginWait(TForm1& form, shell::WaitKindValue kind) {
+  TellPage(form, shell::WaitEndsPage(kind));
   form.flags.wait_kind = kind;
   PrepareClickWait(form);
   StartAutoWait(form);
@@ -164,6 +166,7 @@ bool NextCharacter(TForm1& form, std::string& character, StepEnd& end) {
     switch (token.kind) {
       case TextTokenKind::kEndOfLine:
         CloseBacklogLine(form);
+        text.transcript.EndLine();
         form.script.need_line = 1;
         text.column = 0;
         ++text.row;
@@ -184,6 +187,7 @@ bool NextCharacter(TForm1& form, std::string& character, StepEnd& end) {
       }
       case TextTokenKind::kRuby:
         DrawRuby(form, std::string(token.text));
+        text.transcript.AddRuby(token.text);
         continue;
       case TextTokenKind::kPageWait:
       case TextTokenKind::kLineWait: {
@@ -195,6 +199,7 @@ bool NextCharacter(TForm1& form, std::string& character, StepEnd& end) {
       }
       case TextTokenKind::kNewPage:
         CloseBacklogLine(form);
+        TellPage(form, /*page_ends=*/true);
         NewTextPage(form);
         form.script.need_line = 1;
         end = StepEnd::kEndStep;
@@ -251,6 +256,9 @@ void TextStep(TForm1& form) {
     StepEnd end = StepEnd::kGoOn;
     if (!NextCharacter(form, character, end)) return;
     OutputTextChar(form, character, static_cast<int>(character.size()));
+    // After the output: a character typed into the hidden window opens a new
+    // page first, and belongs to that one.
+    if (!HiddenFromLog(character)) text.transcript.AddCharacter(character);
     if (PausesAfterCharacter(form)) {
       render::PresentPB(form);
       form.flags.text_delay_ticks = text.per_char_delay == 1 ? 0 : text.per_char_delay - 1;

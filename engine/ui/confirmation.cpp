@@ -97,6 +97,14 @@ void AskConfirmation(TForm1& form, std::int32_t kind) {
   render::PresentPB(form);
 }
 
+std::vector<HoverTarget> ConfirmationTargets() {
+  // "いいえ" is anywhere but "はい"; its words stand as far right of kNoX as
+  // "はい" of kYesX.
+  const int x = (kYesLeft + kYesRight) / 2;
+  const int y = (kYesTop + kYesBottom) / 2;
+  return {{x, y}, {x + kNoX - kYesX, y}};
+}
+
 void ConfirmationHover(TForm1& form, int x, int y) {
   UiState& ui = form.ui;
   const bool yes = x >= kYesLeft && x <= kYesRight && y >= kYesTop && y <= kYesBottom;

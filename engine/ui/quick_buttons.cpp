@@ -299,6 +299,24 @@ bool QuickButtonsTakeClick(TForm1& form, int x, int y) {
   return true;
 }
 
+std::vector<HoverTarget> QuickButtonTargets(const TForm1& form) {
+  std::vector<HoverTarget> targets;
+  if (!BarTakesPointer(form)) return targets;
+  const auto& s = form.values.table;
+  for (const QuickButton& button : kButtons) {
+    const int x = kPanelX + button.x + kPanelWidth / 2;
+    const int y = kPanelScreenY + button.y + kButtonHeight / 2;
+    const std::int32_t state = s.S(StateValue(button.number));
+    // Those a click would pass over: hidden or barred.
+    if (ButtonAt(form, x, y) != button.number || Hidden(state) ||
+        (state & sys::kButtonDisabled) == sys::kButtonDisabled) {
+      continue;
+    }
+    targets.push_back({x, y});
+  }
+  return targets;
+}
+
 void UpdateQuickButtonsAfterChoice(TForm1& form) {
   // The choice's box is gone: the bar shows again what the pointer is over.
   form.ui.hovered_button = kNoButton;

@@ -25,7 +25,7 @@ struct SwitchEntry {
   bool redraws_text;
 };
 
-constexpr std::array<SwitchEntry, 12> kSwitches{{
+constexpr std::array<SwitchEntry, 15> kSwitches{{
     {SettingsSwitch::StopAtUnread, "Seen", &Configuration::seen, false},
     {SettingsSwitch::BreakOnSelect, "BreakonSelect", &Configuration::break_on_select, false},
     {SettingsSwitch::MemorySave, "MemorySaveMode", &Configuration::memory_save_mode, false},
@@ -38,6 +38,9 @@ constexpr std::array<SwitchEntry, 12> kSwitches{{
     {SettingsSwitch::FontAntiAlias, "FONTAA", &Configuration::font_aa, true},
     {SettingsSwitch::VolumePreview, "VolumePreview", &Configuration::volume_preview, false},
     {SettingsSwitch::AutoSave, "AutoSave", &Configuration::auto_save, false},
+    {SettingsSwitch::GamePad, "GamePad", &Configuration::game_pad, false},
+    {SettingsSwitch::Speech, "Speech", &Configuration::speech, false},
+    {SettingsSwitch::TextHook, "TextHook", &Configuration::text_hook, false},
 }};
 
 const SwitchEntry& EntryOf(SettingsSwitch which) {
@@ -69,6 +72,8 @@ void SetSwitch(TForm1& form, SettingsSwitch which, bool on) {
   if (entry.redraws_text) TextLookChanged(form);
   if (which == SettingsSwitch::Music) sound::RestartMusic(form);
   if (which == SettingsSwitch::Effects && !on) sound::StopLoopingEffect(form);
+  if (which == SettingsSwitch::GamePad) form.platform.SetGameControllers(on);
+  if (which == SettingsSwitch::Speech && !on) form.platform.SilenceSpeech();
 }
 
 bool SwitchOn(const TForm1& form, SettingsSwitch which) {

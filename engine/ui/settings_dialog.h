@@ -47,6 +47,9 @@ enum class SettingsSwitch {
   FontAntiAlias,      // "FONTAA": glyphs rebuilt, changed mark
   VolumePreview,      // "VolumePreview": volume changes play a sample
   AutoSave,           // "AutoSave": automatic saves at choices and on closing
+  GamePad,            // "GamePad": game controllers taken
+  Speech,             // "Speech": text read aloud; off silences it at once
+  TextHook,           // "TextHook": every page offered to the clipboard
 };
 void SetSwitch(TForm1& form, SettingsSwitch which, bool on);
 bool SwitchOn(const TForm1& form, SettingsSwitch which);
@@ -82,6 +85,9 @@ void ApplyWindowScaling(TForm1& form);
 // The faces the font list offers: names with a byte of the high half (a
 // Japanese name) that do not start with "@" (the vertical-writing faces).
 std::vector<std::string> FacesWithJapaneseNames(std::span<const std::string> faces);
+
+// The key that switches reading aloud on and off, as the dialog names it.
+inline constexpr char kSpeechKey = 'R';
 
 // Re-reads the values the dialog shows from the settings (the engine's copy
 // where one is missing) and clears the changed mark: what showing it does.

@@ -73,6 +73,10 @@ class SettingsDialog final : public platform::Dialog {
         DrawWindowTab(ui);
         ui.EndTab();
       }
+      if (ui.BeginTab(Label("操作補助"))) {
+        DrawAssistTab(ui);
+        ui.EndTab();
+      }
       if (ui.BeginTab(Label("著作権表示"))) {
         DrawNoticeTab(ui);
         ui.EndTab();
@@ -219,6 +223,14 @@ class SettingsDialog final : public platform::Dialog {
     ui.Text(Label("全画面はシステム設定のスクリーンモードで選べます。"));
   }
 
+  void DrawAssistTab(DialogUi& ui) {
+    Switch(ui, "ゲームパッドを使う", SettingsSwitch::GamePad);
+    static const std::string speech_caption =
+        std::string("文章と選択肢を読み上げる（") + kSpeechKey + " キー）";
+    Switch(ui, speech_caption.c_str(), SettingsSwitch::Speech);
+    Switch(ui, "文章をクリップボードに送る（テキストフック）", SettingsSwitch::TextHook);
+  }
+
   void DrawNoticeTab(DialogUi& ui) {
     ui.Text(Label("本製品は以下の技術及び著作物を利用しております"));
     ui.Separator();
@@ -258,6 +270,9 @@ void ReadDialogSettings(TForm1& form) {
   read("Vol1", config.vol1);
   read("Vol2", config.vol2);
   read("Vol3", config.vol3);
+  read("GamePad", config.game_pad);
+  read("Speech", config.speech);
+  read("TextHook", config.text_hook);
   for (int category = 0; category < kEffectCategories; ++category) {
     read("SE" + std::to_string(category), config.se_categories[static_cast<std::size_t>(category)]);
   }

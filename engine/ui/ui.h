@@ -76,6 +76,26 @@ enum MenuEntry : int {
   kPanelEndRecollection,
 };
 
+// A place the pointer can be moved to without a mouse: the middle of
+// something that lights up under it.
+struct HoverTarget {
+  int x = 0;
+  int y = 0;
+};
+// Everything the pointer can light up now, in one list: the answers of a
+// confirmation, else the options of a pending choice and the quick buttons
+// that take the pointer. Empty where nothing is pointed at (the modes).
+std::vector<HoverTarget> HoverTargets(const TForm1& form);
+// The pointer (the engine's and the one on the screen) goes to the nearest
+// target from where it is in the direction (dx, dy), each -1, 0 or 1; past
+// the last one it goes round to the far end. Without targets it moves a
+// step. The hover follows as for a mouse move.
+void MoveToHoverTarget(TForm1& form, int dx, int dy);
+// The targets of HoverTargets that belong to the confirmation band and to
+// the quick buttons (empty while they take no pointer).
+std::vector<HoverTarget> ConfirmationTargets();
+std::vector<HoverTarget> QuickButtonTargets(const TForm1& form);
+
 // The pictures of start-up: button sheet and auto-speed bar, each made in
 // code when the game has none.
 void CreateQuickButtonPictures(TForm1& form);

@@ -142,6 +142,9 @@ void HeadlessPlatform::PumpInput() {
       case Kind::Close:
         sink->CloseRequested();
         break;
+      case Kind::Pad:
+        sink->PadButtonDown(event.pad);
+        break;
     }
   }
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -16,7 +18,18 @@
 namespace vrd::platform {
 
 struct ScriptedEvent {
-  enum class Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, KeyPress, Wheel, Strip, Close };
+  enum class Kind {
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    KeyPress,
+    Wheel,
+    Strip,
+    Close,
+    Pad,
+  };
   std::uint32_t at_ms = 0;
   Kind kind = Kind::MouseDown;
   MouseButton button = MouseButton::Left;
@@ -27,6 +40,7 @@ struct ScriptedEvent {
   char ch = 0;
   int wheel_delta = 0;
   int strip_id = 0;
+  PadButton pad = PadButton::A;
 };
 
 struct DialogRecord {
@@ -159,6 +173,15 @@ class HeadlessPlatform : public Platform {
   void SetStripVisible(bool visible) override { strip_visible_ = visible; }
   bool StripVisible() const { return strip_visible_; }
 
+  // Where MovePointer last put the pointer; nothing before the first call.
+  std::optional<std::pair<int, int>> MovedPointer() const { return moved_pointer_; }
+  void MovePointer(int x, int y) override { moved_pointer_.emplace(x, y); }
+  void SetGameControllers(bool on) override { game_controllers_ = on; }
+  bool GameControllers() const { return game_controllers_; }
+  // What was read aloud, and every text offered to the clipboard (UTF-8).
+  RecordingSpeech& SpeechRecord() { return speech_; }
+  const std::vector<std::string>& ClipboardTexts() const { return clipboard_; }
+
   // Sound output is off unless a test turns it on; off, Sound() is silent.
   bool HasSoundOutput() override { return sound_output_; }
   void SetSoundOutput(bool present) { sound_output_ = present; }
@@ -170,6 +193,8 @@ class HeadlessPlatform : public Platform {
 
  protected:
   void PumpInput() override;
+  SpeechOutput& Speech() override { return speech_; }
+  void SetClipboardUtf8(const std::string& utf8) override { clipboard_.push_back(utf8); }
 
  private:
   std::uint32_t now_ms_ = 0;
@@ -201,6 +226,10 @@ class HeadlessPlatform : public Platform {
   std::vector<StripButton> strip_buttons_;
   bool strip_visible_ = true;
   bool sound_output_ = false;
+  std::optional<std::pair<int, int>> moved_pointer_;
+  bool game_controllers_ = true;
+  RecordingSpeech speech_;
+  std::vector<std::string> clipboard_;
   NullSoundDevice no_sound_;
   Mixer mixer_{kHeadlessMixRate};
   std::uint64_t mixed_frames_ = 0;  // output frames mixed since the clock started

@@ -57,4 +57,12 @@ PlayAreaPoint WindowToPlayArea(const CanvasLayout& layout, int window_x, int win
   return point;
 }
 
+WindowPoint PlayAreaToWindow(const CanvasLayout& layout, int x, int y) {
+  const CanvasPlacement placement = PlaceCanvas(layout);
+  const int canvas_y = y + PlayAreaTop(layout);
+  return {placement.x + static_cast<int>(std::floor((x + 0.5) * placement.width / kPlayAreaWidth)),
+          placement.y + static_cast<int>(std::floor((canvas_y + 0.5) * placement.height /
+                                                    CanvasHeight(layout)))};
+}
+
 }  // namespace vrd::platform

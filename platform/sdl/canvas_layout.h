@@ -56,4 +56,12 @@ struct PlayAreaPoint {
 };
 PlayAreaPoint WindowToPlayArea(const CanvasLayout& layout, int window_x, int window_y);
 
+// The window pixel over the middle of play-area pixel (x, y), so that
+// WindowToPlayArea leads back to it.
+struct WindowPoint {
+  int x = 0;
+  int y = 0;
+};
+WindowPoint PlayAreaToWindow(const CanvasLayout& layout, int x, int y);
+
 }  // namespace vrd::platform

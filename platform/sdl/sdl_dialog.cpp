@@ -33,6 +33,10 @@ class ModalUi {
   // the player's input.
   virtual void Draw(float play_top, bool innermost, const std::function<void()>& inner) = 0;
   virtual void KeyDown(SDL_Keycode keycode) = 0;
+  // A controller's press. A modal that reads the controller itself takes it
+  // (true); the others leave it to ImGui's navigation.
+  virtual bool PadDown(PadButton /*button*/) { return false; }
+  virtual bool ReadsPadItself() const { return false; }
   virtual void Close() = 0;
   // Everything it shows, in UTF-8, for the glyphs the font needs.
   virtual const std::string& ShownText() const = 0;
@@ -667,6 +671,32 @@ class MenuModal final : public ModalUi {
     // (Tab and X), so that pressing one again takes the menu away.
     if (keycode == SDLK_ESCAPE || keycode == SDLK_TAB || keycode == SDLK_x) done_ = true;
   }
+  // The pad walks the entries (round at the ends), A takes the lit one, B
+  // and Start close the menu.
+  bool PadDown(PadButton button) override {
+    if (button == PadButton::Up || button == PadButton::Down) {
+      const int count = static_cast<int>(items_.size());
+      const int step = button == PadButton::Up ? count - 1 : 1;
+      int at = lit_ < 0 ? (button == PadButton::Up ? 0 : count - 1) : lit_;
+      for (int tries = 0; tries < count; ++tries) {
+        at = (at + step) % count;
+        const MenuItem& item = items_[static_cast<std::size_t>(at)];
+        if (item.id != kMenuSeparator && item.enabled) {
+          lit_ = at;
+          break;
+        }
+      }
+    } else if (button == PadButton::A) {
+      if (lit_ >= 0) {
+        choice_ = items_[static_cast<std::size_t>(lit_)].id;
+        done_ = true;
+      }
+    } else if (button == PadButton::B || button == PadButton::Start) {
+      done_ = true;
+    }
+    return true;
+  }
+  bool ReadsPadItself() const override { return true; }
   void Close() override { done_ = true; }
   const std::string& ShownText() const override { return shown_text_; }
 
@@ -676,6 +706,7 @@ class MenuModal final : public ModalUi {
   ImVec2 point_;
   bool opened_ = false;
   bool done_ = false;
+  int lit_ = -1;  // the entry the pad has lit, -1 for none
   std::optional<int> choice_;
 };
 
@@ -704,6 +735,12 @@ void MenuModal::Draw(float play_top, bool innermost, const std::function<void()>
       continue;
     }
     ImGui::PushID(static_cast<int>(i));
+    if (static_cast<int>(i) == lit_) {
+      const ImVec2 at = ImGui::GetCursorScreenPos();
+      const ImVec2 end(at.x + ImGui::GetContentRegionAvail().x, at.y + ImGui::GetTextLineHeight());
+      ImGui::GetWindowDrawList()->AddRectFilled(at, end,
+                                                ImGui::GetColorU32(ImGuiCol_HeaderHovered));
+    }
     if (ImGui::MenuItem(item.caption.c_str(), nullptr, item.checked, item.enabled) && innermost) {
       choice_ = item.id;
       done_ = true;
@@ -778,6 +815,29 @@ void SdlPlatform::HandleModalInput(const SDL_Event& event) {
   RequestUiFrames();
   NoteHeldButton(event);
   if (event.type == SDL_KEYDOWN) modals_.back()->KeyDown(event.key.keysym.sym);
+}
+
+void SdlPlatform::PadToTopModal(PadButton button) {
+  ModalUi& modal = *modals_.back();
+  if (modal.PadDown(button)) return;
+  // Elsewhere ImGui reads the controller itself at the next frame, A
+  // choosing; B and Start leave the dialog as Escape does.
+  if (button == PadButton::B || button == PadButton::Start) modal.KeyDown(SDLK_ESCAPE);
+}
+
+bool SdlPlatform::GamepadNavigation() {
+  const bool wanted =
+      game_controllers_on_ &&
+      (!message_boxes_.empty() || (!modals_.empty() && !modals_.back()->ReadsPadItself()));
+  // A dialog opened by a press (A on a menu entry) would see that button
+  // still held in its first frame and take it as its own: ImGui reads the
+  // controller only once every button has been let go.
+  if (!wanted) {
+    pad_navigation_armed_ = false;
+  } else if (!pad_navigation_armed_) {
+    pad_navigation_armed_ = !AnyControllerButtonHeld();
+  }
+  return pad_navigation_armed_;
 }
 
 void SdlPlatform::CloseTopModal() {

@@ -42,6 +42,7 @@ void SdlPlatform::PumpInput() {
 }
 
 void SdlPlatform::DrainEvents() {
+  DriveVirtualController();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   TakeEndRequests();
@@ -108,6 +109,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+  if (HandleControllerEvent(event)) return;
   if (!message_boxes_.empty()) {
     HandleMessageBoxInput(event);
     return;

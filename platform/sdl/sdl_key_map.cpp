@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_key_map.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vrd::platform {
 
 Key KeyFromSdl(SDL_Keycode keycode) {
@@ -73,6 +76,40 @@ char ControlCharFromSdl(SDL_Keycode keycode) {
     default:
       return 0;
   }
+}
+
+namespace {
+
+struct PadPair {
+  PadButton engine;
+  SDL_GameControllerButton sdl;
+};
+
+constexpr PadPair kPadButtons[] = {
+    {PadButton::A, SDL_CONTROLLER_BUTTON_A},
+    {PadButton::B, SDL_CONTROLLER_BUTTON_B},
+    {PadButton::Start, SDL_CONTROLLER_BUTTON_START},
+    {PadButton::LeftShoulder, SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
+    {PadButton::RightShoulder, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+    {PadButton::Up, SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {PadButton::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {PadButton::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {PadButton::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+};
+
+}  // namespace
+
+std::optional<PadButton> PadButtonFromSdl(Uint8 sdl_button) {
+  const auto* found = std::find_if(std::begin(kPadButtons), std::end(kPadButtons),
+                                   [&](const PadPair& pair) { return pair.sdl == sdl_button; });
+  if (found == std::end(kPadButtons)) return std::nullopt;
+  return found->engine;
+}
+
+SDL_GameControllerButton SdlButtonOf(PadButton button) {
+  const auto* found = std::find_if(std::begin(kPadButtons), std::end(kPadButtons),
+                                   [&](const PadPair& pair) { return pair.engine == button; });
+  return found == std::end(kPadButtons) ? SDL_CONTROLLER_BUTTON_INVALID : found->sdl;
 }
 
 }  // namespace vrd::platform

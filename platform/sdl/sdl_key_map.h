@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/input.h"
 
 namespace vrd::platform {
@@ -14,5 +16,10 @@ Key KeyFromSdl(SDL_Keycode keycode);
 // The character a Windows form's key-press handler would see for a key that
 // produces no text input: Enter 13, Backspace 8, Escape 27; 0 for other keys.
 char ControlCharFromSdl(SDL_Keycode keycode);
+
+// A game controller's buttons both ways, from one table: the engine's
+// buttons from SDL's (nothing for those the engine takes none of), and back.
+std::optional<PadButton> PadButtonFromSdl(Uint8 sdl_button);
+SDL_GameControllerButton SdlButtonOf(PadButton button);
 
 }  // namespace vrd::platform

@@ -119,6 +119,14 @@ void SdlPlatform::NoteHeldButton(const SDL_Event& event) {
   }
 }
 
+void SdlPlatform::AnswerMessageBoxFromPad(Uint8 sdl_button) {
+  RequestUiFrames();
+  MessageBoxState& box = *message_boxes_.back();
+  if (box.answer) return;
+  if (sdl_button == SDL_CONTROLLER_BUTTON_A) box.answer = FirstAnswer(box.buttons);
+  if (sdl_button == SDL_CONTROLLER_BUTTON_B) box.answer = CancelAnswer(box.buttons);
+}
+
 void SdlPlatform::HandleMessageBoxInput(const SDL_Event& event) {
   RequestUiFrames();
   MessageBoxState& box = *message_boxes_.back();

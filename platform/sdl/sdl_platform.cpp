@@ -136,6 +136,8 @@ bool SdlPlatform::Open(const SdlPlatformOptions& options, std::string& why) {
   ApplyUiStyle();
 
   windowed_rect_ = GetWindowRect();
+  OpenGameControllers();
+  speech_ = MakeSpeechDispatcherOutput("vrd");
   SDL_StartTextInput();
   RenderFrame();
   return true;
@@ -158,6 +160,12 @@ bool SdlPlatform::CreateTextures() {
                                   kCanvasHeightWithStrip));
   if (!play_texture_ || !canvas_) return false;
   return SDL_UpdateTexture(play_texture_.get(), nullptr, play_pixels_.data(), kPlayAreaStride) == 0;
+}
+
+void SdlPlatform::SetClipboardUtf8(const std::string& utf8) {
+  // A display without a clipboard (SDL's dummy driver) refuses; the text is
+  // an offer, so nothing else changes.
+  SDL_SetClipboardText(utf8.c_str());
 }
 
 void SdlPlatform::SetTitle(std::string_view title) {

@@ -23,6 +23,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -44,6 +46,10 @@ struct SdlPlatformOptions {
   // a settings file it is still where the size is remembered. Empty: nothing
   // is remembered there.
   std::filesystem::path window_state_file;
+  // For trying the controller where none is plugged in: a virtual one is
+  // plugged in at start and presses these buttons, each at its time in
+  // milliseconds after the window opened, held for a moment.
+  std::vector<std::pair<std::uint32_t, PadButton>> virtual_pad_presses;
 };
 
 // nullptr when there is no display to show the window on (NoDisplayReason),

@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/termination_signals.h"
 #include "platform/sdl/ui_fonts.h"
+#include "platform/sdl/virtual_controller.h"
 #include "platform/sdl/window_size_file.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -86,6 +87,8 @@ class SdlPlatform : public Platform {
   void SetStripVisible(bool visible) override;
   bool HasSoundOutput() override;
   SoundDevice& Sound() override;
+  void MovePointer(int x, int y) override;
+  void SetGameControllers(bool on) override;
 
   std::vector<std::uint8_t> ReadBackPlayArea();
   std::vector<std::uint8_t> ReadBackWindow(int& width, int& height);
@@ -96,6 +99,8 @@ class SdlPlatform : public Platform {
 
  protected:
   void PumpInput() override;
+  SpeechOutput& Speech() override { return *speech_; }
+  void SetClipboardUtf8(const std::string& utf8) override;
 
  private:
   bool CreateTextures();
@@ -103,6 +108,18 @@ class SdlPlatform : public Platform {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleMessageBoxInput(const SDL_Event& event);
+  // Game controllers (sdl_game_controllers.cpp): plugging in and out, and
+  // their presses to the message box, ImGui or the engine. False for an
+  // event that is not a controller's.
+  void OpenGameControllers();
+  bool HandleControllerEvent(const SDL_Event& event);
+  // Presses and lets go of the virtual controller's buttons as they fall due.
+  void DriveVirtualController();
+  void AnswerMessageBoxFromPad(Uint8 sdl_button);
+  // Whether ImGui is to read the controllers: only while a dialog or message
+  // box is up, so the strip never takes a press meant for the game.
+  bool GamepadNavigation();
+  bool AnyControllerButtonHeld() const;
   void HandleModalInput(const SDL_Event& event);
   // Counts a mouse press or release while something modal is up, so the
   // engine's view of held buttons is right once it is gone.
@@ -110,6 +127,8 @@ class SdlPlatform : public Platform {
   // The close box or an end request: the innermost dialog is asked to close,
   // a menu closes without a choice.
   void CloseTopModal();
+  // A controller's press in the innermost dialog or menu.
+  void PadToTopModal(PadButton button);
   // Runs frames until `modal` is done, then one more that takes it down.
   void RunModal(ModalUi& modal);
   // Tells SDL where the text field being edited is (canvas pixels).
@@ -162,6 +181,20 @@ class SdlPlatform : public Platform {
   // first (it owns a texture of the renderer), SDL video last.
   std::unique_ptr<SdlSubsystem> video_;
   std::unique_ptr<SdlSubsystem> audio_;
+  std::unique_ptr<SdlSubsystem> controller_subsystem_;
+  std::vector<GameControllerPtr> controllers_;  // closed before their subsystem
+  bool game_controllers_on_ = true;
+  bool pad_navigation_armed_ = false;
+  struct StickState {
+    int x = 0;  // -1 left, 0 middle, 1 right
+    int y = 0;  // -1 up, 0 middle, 1 down
+  } stick_;
+  std::unique_ptr<VirtualController> virtual_pad_;  // after the subsystem: gone first
+  std::size_t next_virtual_press_ = 0;
+  std::optional<PadButton> held_virtual_button_;
+  std::uint32_t virtual_pad_opened_ = 0;
+  std::uint32_t virtual_hold_since_ = 0;
+  std::unique_ptr<SpeechOutput> speech_ = std::make_unique<SilentSpeech>();
   // Outlives the window: destroying a window that was taken away from outside
   // raises X errors that only the watch knows to ignore.
   std::unique_ptr<X11WindowWatch> x11_;

@@ -64,9 +64,14 @@ void SdlPlatform::RenderFrame() {
 }
 
 void SdlPlatform::DrawWidgets() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (GamepadNavigation()) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+  } else {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+  }
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  ImGuiIO& io = ImGui::GetIO();
   // The widgets live on the logical canvas, not on the window: give ImGui the
   // canvas size and the pointer mapped back through the letterbox.
   const CanvasLayout layout = WindowLayout();

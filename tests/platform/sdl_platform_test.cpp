@@ -20,6 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/sdl/canvas_layout.h"
 #include "platform/sdl/sdl_test_hooks.h"
+#include "platform/sdl/virtual_controller.h"
 #include "platform/sdl/window_size_file.h"
 #include "platform/settings_store.h"
 
@@ -132,6 +133,14 @@ TEST(CanvasLayoutTest, WindowPixelsMapBackThroughTheLetterbox) {
       EXPECT_EQ(over.y, plain.y) << c.what;
       EXPECT_EQ(over.height, plain.height) << c.what;
     }
+    // A play-area pixel's window pixel leads back to it (the pointer a
+    // controller moves lands where it was sent).
+    if (c.expected.region == PointerRegion::PlayArea) {
+      const WindowPoint there = PlayAreaToWindow(c.layout, c.expected.x, c.expected.y);
+      const PlayAreaPoint back = WindowToPlayArea(c.layout, there.x, there.y);
+      EXPECT_EQ(back.x, c.expected.x) << c.what;
+      EXPECT_EQ(back.y, c.expected.y) << c.what;
+    }
   }
 }
 
@@ -193,6 +202,9 @@ class RecordingSink : public EventSink {
     calls.push_back("wheel " + std::to_string(delta) + " " + Point(x, y));
   }
   void StripButtonClick(int id) override { calls.push_back("strip " + std::to_string(id)); }
+  void PadButtonDown(PadButton b) override {
+    calls.push_back("pad " + std::to_string(static_cast<int>(b)));
+  }
   void CloseRequested() override { calls.push_back("close"); }
   void CloseWithoutAsking() override { calls.push_back("end"); }
   void Timer1Timer() override {
@@ -261,6 +273,43 @@ TEST_F(SdlPlatformTest, PresentedFrameReachesThePlayAreaInBgrOrder) {
     }
   }
   EXPECT_EQ(mismatches, 0) << "first at " << first_mismatch;
+}
+
+TEST_F(SdlPlatformTest, ControllersPluggedInAndOutDuringPlayReachTheEngine) {
+  const std::string a = "pad " + std::to_string(static_cast<int>(PadButton::A));
+  const std::string up = "pad " + std::to_string(static_cast<int>(PadButton::Up));
+  const std::string right = "pad " + std::to_string(static_cast<int>(PadButton::Right));
+  // The dummy display gives the window no focus, without which SDL keeps a
+  // controller's input back.
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  platform_.reset();
+  platform_ = Create();
+  platform_->SetEventSink(&sink_);
+  // Plugged in, out, and in again; the second time switched off in between.
+  for (const bool on : {true, false, true}) {
+    auto pad = std::make_unique<VirtualController>();
+    ASSERT_TRUE(pad->ok());
+    platform_->SetGameControllers(on);
+    platform_->ProcessMessages();  // it is announced and opened
+    sink_.calls.clear();
+    const std::function<void()> steps[] = {
+        [&] { pad->SetButton(PadButton::A, true); },
+        [&] { pad->SetButton(PadButton::A, false); },
+        [&] { pad->SetStick(0, -30000); },  // pushed up: one press
+        [&] { pad->SetStick(0, -12000); },  // still out of the middle: none
+        [&] { pad->SetStick(0, 0); },
+        [&] { pad->SetStick(30000, 0); },
+    };
+    for (const auto& step : steps) {
+      step();
+      platform_->ProcessMessages();
+    }
+    const std::vector<std::string> expected =
+        on ? std::vector<std::string>{a, up, right} : std::vector<std::string>{};
+    EXPECT_EQ(sink_.calls, expected);
+    pad.reset();
+    platform_->ProcessMessages();  // unplugged: closed
+  }
 }
 
 TEST_F(SdlPlatformTest, InputReachesTheEngineInPlayAreaCoordinates) {
