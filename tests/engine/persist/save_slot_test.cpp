@@ -8,7 +8,9 @@
 
 #include "engine/archive/bytes.h"
 #include "engine/persist/slot_layout.h"
+#include "engine/render/layers.h"
 #include "engine/shell/state_dump.h"
+#include "engine/text/text.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/persist/persist_fixture.h"
 #include "tests/platform/file_size_limit.h"
@@ -35,6 +37,8 @@ TEST(SaveSlotTest, BlocksLandAtTheirOffsets) {
   form.values.read_marks[10239] = 0x80;
   form.values.save_side_block[1023] = 0x5A;
   form.sound.looping_effect = "SE_RAIN";
+  form.text.page_voice_list = "V_MINA01 V_MINA02 ";
+  text::FilePageInHistory(form);
   const Bytes file = EncodeSlot(form, kSaveDate);
   ASSERT_EQ(file.size(), kSlotFileSize);
 
@@ -56,6 +60,22 @@ TEST(SaveSlotTest, BlocksLandAtTheirOffsets) {
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordResume * 4), form.script.script_pos);
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordWaitKind * 4), shell::kWaitLine);
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordScriptSize * 4), form.script.script_size);
+  // The text log's lines and counts, and the page just filed in ring slot 0.
+  const int log_lines = form.text.log.count();
+  ASSERT_GT(log_lines, 0);
+  EXPECT_EQ(FieldText(file, kTextLogOffset, 70), form.text.log.Line(0));
+  EXPECT_FALSE(FieldText(file, kTextLogOffset, 70).empty());
+  EXPECT_EQ(FieldText(file, kTextLogOffset + static_cast<std::size_t>(log_lines - 1) * 70, 70),
+            form.text.log.Line(log_lines - 1));
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordLogLines * 4), log_lines);
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordLogWrite * 4), form.text.log.write_position());
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordFiledPages * 4), 1);
+  EXPECT_EQ(FieldText(file, kRingGridsOffset + 100, 100), line);
+  EXPECT_EQ(Word(file, kRingLayersOffset), render::kLayerLeft);
+  EXPECT_EQ(FieldText(file, kRingPicturesOffset, 128), "Abg,Bchr");
+  EXPECT_EQ(FieldText(file, kRingVoicesOffset, 256), "V_MINA01 V_MINA02 ");
+  EXPECT_EQ(Word(file, kRingTextLayoutsOffset), 0);
+  EXPECT_EQ(FieldText(file, kRingPicturesOffset + 128, 128), "");  // ring slot 1: never filed
   // The thumbnail's top-left pixel is the mean of the background's first 5 x 5 block.
   int blue = 0;
   for (int y = 0; y < 5; ++y) {
@@ -125,11 +145,27 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   // before, so the skip button looks the same on both sides.
   form.text.current_text_read = true;
   ui::RedrawQuickButtons(form);
+  // Two pages in the page backlog, one with its voice.
+  text::FilePageInHistory(form);
+  form.text.page_voice_list = "V_MINA01 ";
+  text::FilePageInHistory(form);
   ASSERT_TRUE(SaveSlot(form, 7, true));
   const Bytes saved = EncodeSlot(form, kSaveDate);
   const std::vector<std::uint8_t> frame = form.screen.display_buffer.pixels;
   const std::string dump = shell::DumpStateJson(form, 0);
   EXPECT_EQ(form.config.last_save_slot, 7);
+  // What the text backlog and the page backlog show.
+  auto backlog_frames = [](TForm1& engine) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    text::OpenBacklog(engine);
+    frames.push_back(engine.screen.display_buffer.pixels);
+    text::CloseBacklog(engine);
+    text::OpenPageBacklog(engine);
+    frames.push_back(engine.screen.display_buffer.pixels);
+    text::ClosePageBacklog(engine);
+    return frames;
+  };
+  const auto backlogs = backlog_frames(form);
 
   TForm1& fresh = game.Restart();
   game.Run(2000);  // the title's first steps; the load replaces them
@@ -146,6 +182,7 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   };
   EXPECT_TRUE(without_clock(shell::DumpStateJson(fresh, 0)) == without_clock(dump));
   EXPECT_TRUE(fresh.text.current_text_read);  // mark 17 was read before the save
+  EXPECT_TRUE(backlog_frames(fresh) == backlogs);
 }
 
 TEST(SaveSlotTest, QuickSaveWritesSlot99WithItsCommentAndNotTheLastSlot) {
@@ -197,6 +234,11 @@ TEST(SaveSlotTest, DamagedSlotIsRefusedWithoutChangingState) {
       {"unknown mode", word(kWordRunMode, 2)},
       {"layer flags",
        [](Bytes& file) { WriteLe32(file.data() + kSystemValuesOffset + 23 * 4, 7); }},
+      {"text log longer than it keeps", word(kWordLogLines, 201)},
+      {"log write position off its line", word(kWordLogWrite, -1)},
+      {"negative count of filed pages", word(kWordFiledPages, -1)},
+      {"filed page's layer flags",
+       [](Bytes& file) { WriteLe32(file.data() + kRingLayersOffset + 19 * 4, 5); }},
       {"script not in the game",
        [](Bytes& file) {
          std::copy_n("NOWHERE", 8, file.begin() + kNameBlockOffset + kNameLastScript);
