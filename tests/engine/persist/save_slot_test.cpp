@@ -12,6 +12,7 @@
 #include "engine/shell/state_dump.h"
 #include "engine/text/text.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/modes/pointer.h"
 #include "tests/engine/persist/persist_fixture.h"
 #include "tests/platform/file_size_limit.h"
 
@@ -183,6 +184,99 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   EXPECT_TRUE(without_clock(shell::DumpStateJson(fresh, 0)) == without_clock(dump));
   EXPECT_TRUE(fresh.text.current_text_read);  // mark 17 was read before the save
   EXPECT_TRUE(backlog_frames(fresh) == backlogs);
+}
+
+// A town map shown after a click: one character at one place, who leads on to
+// a called script.
+class MapGame : public testing::EngineFixture {
+ public:
+  explicit MapGame(int memory_save_mode)
+      : EngineFixture({{"MAIN",
+                        "!S000=0\n*title Town\n*gra Abg\n*sleep 0\n*map towna\n!V002=1\n*sleep "
+                        "0\n"},
+                       {"MEET1", "!V003=1\n*end"},
+                       {"MAPCTRL", ":POS\n1,300,200\n:TOWNA\n1,1,10,MEET1\n:END\n"}}) {
+    Bytes background(800 * 600 * 3), map(800 * 600 * 3), icons(160 * 160 * 3);
+    for (std::size_t i = 0; i < map.size(); ++i) {
+      background[i] = static_cast<std::uint8_t>(i / 2400);
+      map[i] = static_cast<std::uint8_t>(i * 11 / 7);
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i)
+      icons[i] = i % 480 < 240 ? 0x40 : 0xFF;  // colour, then an opaque mask
+    testing::WriteFile(folder.path() / "mg_gra.vrd",
+                       testing::ArchiveBytes({{"ABG", testing::StoredPicture(800, 600, background)},
+                                              {"AMAPA", testing::StoredPicture(800, 600, map)},
+                                              {"MAPCHAR", testing::StoredPicture(160, 160, icons)}},
+                                             false));
+    settings.WriteInteger(platform::kGameKey, "MemorySaveMode", memory_save_mode);
+  }
+  void StepTo(std::uint32_t after_ms) { RunUntil(platform.TickCount() + after_ms); }
+};
+
+// The save button works while the map waits: the file resumes at the "map"
+// line in script play, and its load shows the same map again, ready to
+// choose. Loading a save made elsewhere leaves the map behind.
+TEST(SaveSlotTest, SaveOnTheMapLoadsBackOntoTheMap) {
+  for (const int memory_save_mode : {0, 1}) {
+    SCOPED_TRACE(memory_save_mode);
+    MapGame game(memory_save_mode);
+    TForm1& form = game.Start();
+    game.StepTo(1000);
+    ASSERT_TRUE(SaveSlot(form, 4, true));  // at the first sleep, before the map
+    game.platform.ScheduleClick(game.platform.TickCount(), 10, 10);
+    game.StepTo(1000);
+    ASSERT_EQ(form.flags.run_mode, shell::kModeMap);
+    const std::vector<std::uint8_t> map_frame = form.screen.display_buffer.pixels;
+    const std::int32_t map_line = form.script.line_start;
+
+    platform::DialogAction row;
+    row.kind = platform::DialogAction::Kind::ClickRow;
+    row.label = "##slots";
+    row.number = 2;
+    platform::DialogAction press;
+    press.label = platform::Utf8ToCp932Lossy("セーブ");
+    game.platform.QueueDialogAction(row);
+    game.platform.QueueDialogAction(press);
+    platform::ScriptedEvent save_button;
+    save_button.at_ms = game.platform.TickCount();
+    save_button.kind = platform::ScriptedEvent::Kind::Strip;
+    save_button.strip_id = shell::kButtonSave;
+    game.platform.Schedule(save_button);
+    game.StepTo(500);
+    const Bytes file = platform::ReadWholeFile(SlotPath(form, 3)).value_or(Bytes{});
+    ASSERT_EQ(file.size(), kSlotFileSize);
+    EXPECT_TRUE(FieldText(file, 0, kSummaryLineSize).ends_with("Town(Map)"));
+    EXPECT_EQ(Word(file, kStateRecordOffset + kWordRunMode * 4), shell::kModeScript);
+    EXPECT_EQ(Word(file, kStateRecordOffset + kWordResume * 4), map_line);
+    EXPECT_EQ(form.flags.run_mode, shell::kModeMap);
+
+    // A fresh engine waits at its first sleep; the load puts it on the map.
+    game.form.reset();
+    TForm1& fresh = game.Start();
+    game.StepTo(1000);
+    ASSERT_EQ(LoadSlot(fresh, 3, true), LoadResult::Loaded);
+    game.StepTo(1000);
+    ASSERT_EQ(fresh.flags.run_mode, shell::kModeMap);
+    EXPECT_TRUE(fresh.screen.display_buffer.pixels == map_frame);
+    EXPECT_TRUE(fresh.modes.map.jealousy_button_off);
+
+    // A save from before the map, loaded on the map: play, with the map's
+    // button back and its pictures gone when memory is saved.
+    ASSERT_EQ(LoadSlot(fresh, 4, true), LoadResult::Loaded);
+    EXPECT_EQ(fresh.flags.run_mode, shell::kModeScript);
+    EXPECT_FALSE(fresh.modes.map.jealousy_button_off);
+    EXPECT_EQ(fresh.modes.map.pictures_loaded, memory_save_mode == 0);
+
+    // Back on the map from its save, the character is chosen and play goes on.
+    ASSERT_EQ(LoadSlot(fresh, 3, true), LoadResult::Loaded);
+    game.StepTo(1000);
+    ASSERT_EQ(fresh.flags.run_mode, shell::kModeMap);
+    testing::ScheduleMoveAndClick(game.platform, game.platform.TickCount(), 320, 220);
+    game.StepTo(2000);
+    EXPECT_EQ(fresh.flags.run_mode, shell::kModeScript);
+    EXPECT_EQ(fresh.values.table.V(3), 1);
+    EXPECT_EQ(fresh.values.table.V(2), 1);
+  }
 }
 
 TEST(SaveSlotTest, QuickSaveWritesSlot99WithItsCommentAndNotTheLastSlot) {
