@@ -279,6 +279,25 @@ TEST(SaveSlotTest, SaveOnTheMapLoadsBackOntoTheMap) {
   }
 }
 
+// "mark " leaves S025 to the script, which names there the mark of the text on
+// screen; a load recomputes the read state from it.
+TEST(SaveSlotTest, LoadFindsTheReadStateThroughTheMarkInS025) {
+  SceneGame game;
+  TForm1& form = game.StartAtText();
+  ASSERT_EQ(form.values.table.S(sys::kCurrentMark), 17);  // set by the scene's script
+  const struct {
+    std::int32_t mark;
+    bool read;
+  } cases[] = {{17, true}, {18, false}, {0, false}, {80001, false}, {-1, false}};
+  for (const auto& c : cases) {
+    form.values.table.S(sys::kCurrentMark) = c.mark;
+    ASSERT_TRUE(SaveSlot(form, 6, true));
+    form.text.current_text_read = !c.read;
+    ASSERT_EQ(LoadSlot(form, 6, true), LoadResult::Loaded);
+    EXPECT_EQ(form.text.current_text_read, c.read) << c.mark;
+  }
+}
+
 TEST(SaveSlotTest, QuickSaveWritesSlot99WithItsCommentAndNotTheLastSlot) {
   SceneGame game;
   TForm1& form = game.StartAtText();
