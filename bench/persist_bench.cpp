@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/persist/persist.h"
 #include "engine/persist/save_dialog.h"
 #include "engine/persist/slot_codec.h"
 #include "engine/render/layers.h"
 #include "engine/shell/tform1.h"
+#include "engine/text/text.h"
 #include "platform/file_io.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/engine/game_fixture.h"
@@ -49,6 +51,15 @@ struct BenchGame {
     form->flags.start_pending = 0;
     vrd::render::PictureCommand(*form, "Abg");
     vrd::render::PictureCommand(*form, "Bchr L");
+    // A full backlog: every log line and every page of the ring in use.
+    for (int line = 0; line < vrd::text::kLogLines; ++line) {
+      vrd::text::AppendBacklogText(*form, std::string(60, 'a'));
+      vrd::text::CloseBacklogLine(*form);
+    }
+    for (int page = 0; page < vrd::text::kFiledPages; ++page) {
+      form->text.page_voice_list = "V_0001 V_0002 ";
+      vrd::text::FilePageInHistory(*form);
+    }
   }
   vrd::testing::TempFolder folder;
   vrd::platform::HeadlessPlatform platform;
@@ -76,17 +87,24 @@ void BM_LoadWithPictureRestore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWithPictureRestore)->Unit(benchmark::kMillisecond);
 
+// Argument 0: the dialog opened, as the player sees it first (one preview).
+// Argument 1: then every one of the 99 thumbnails decoded for its preview, as
+// when the player runs down the whole list: the worst case of the same budget.
 void BM_DialogOpenWith99Slots(benchmark::State& state) {
   BenchGame game;
   for (int slot = 1; slot <= 99; ++slot) {
     if (!vrd::persist::SaveSlot(*game.form, slot, true)) state.SkipWithError("cannot save");
   }
+  const bool preview_every_slot = state.range(0) != 0;
   for (auto _ : state) {
     vrd::persist::TForm9 dialog(*game.form, vrd::persist::DialogMode::Load);
-    benchmark::DoNotOptimize(&dialog);
+    if (preview_every_slot) {
+      for (int row = 0; row < 99; ++row) dialog.SelectRow(row);
+    }
+    benchmark::DoNotOptimize(dialog.preview().pixels.data());
   }
   state.counters["of_budget"] = OfBudget(0.100);
 }
-BENCHMARK(BM_DialogOpenWith99Slots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogOpenWith99Slots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

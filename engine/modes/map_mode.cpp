@@ -162,6 +162,14 @@ void ChooseOnMap(TForm1& form) {
   SetJealousyButtonOff(form, false);
 }
 
+void LeaveMap(TForm1& form) {
+  MapState& m = form.modes.map;
+  if (form.config.memory_save_mode != 0) FreeMapPictures(m);
+  m.hovered = 0;
+  form.flags.run_mode = shell::kModeScript;
+  SetJealousyButtonOff(form, false);
+}
+
 void OpenJealousyMeter(TForm1& form, int duration) {
   if (form.flags.run_mode != shell::kModeScript || form.flags.modal_busy) return;
   JealousyState& j = form.modes.jealousy;

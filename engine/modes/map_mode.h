@@ -36,6 +36,9 @@ void LoadMapDefinition(TForm1& form);
 void ShowMap(TForm1& form, std::string_view name);
 void HoverMap(TForm1& form, int x, int y);
 void ChooseOnMap(TForm1& form);
+// The map left without a choice (a load replaces the game): the meter's
+// button comes back and, when memory is saved, the pictures go.
+void LeaveMap(TForm1& form);
 void OpenJealousyMeter(TForm1& form, int duration);
 void JealousyTick(TForm1& form);
 void CloseJealousyMeter(TForm1& form);

@@ -42,8 +42,15 @@ void CopyBox(const Picture& from, const G::Box& box, Picture& to) {
   CopyRect(from, box.x, box.y, box.w, box.h, to, box.x, box.y);
 }
 
+// Playlists come back from disk, so they may name scenes this game's list
+// does not hold: such a place plays and shows nothing.
+bool IsScene(const RecollectionState& r, int scene) {
+  return scene > 0 && static_cast<std::size_t>(scene) < r.list.scripts.size();
+}
+
 const std::string& SceneTitle(const RecollectionState& r, int scene) {
-  return r.list.shown[static_cast<std::size_t>(scene)];
+  static const std::string kNoTitle;
+  return IsScene(r, scene) ? r.list.shown[static_cast<std::size_t>(scene)] : kNoTitle;
 }
 
 void DrawTitle(TForm1& form, Picture& target, int cell, std::string_view text, text::Rgb colour) {
@@ -119,12 +126,13 @@ void StartScene(TForm1& form) {
   StartReplayScript(form, "k_" + r.list.scripts[static_cast<std::size_t>(scene)],
                     kReplayFromRecollection);
   const bool more = r.replay_index + 1 < kPlaylistWords &&
-                    r.replay[static_cast<std::size_t>(r.replay_index) + 1] != 0;
+                    IsScene(r, r.replay[static_cast<std::size_t>(r.replay_index) + 1]);
   form.modes.replay_menu = {more, true};
 }
 
 void Replay(TForm1& form, const Playlist& list) {
   RecollectionState& r = State(form);
+  if (!IsScene(r, list[0])) return;
   r.replay = list;
   r.replay_index = 0;
   StartScene(form);
@@ -336,7 +344,8 @@ void NextRecollectionScene(TForm1& form, bool skipped) {
   sound::StopLoopingEffect(form);
   if (skipped) sound::StopVoice(form);
   ++r.replay_index;
-  if (r.replay_index < kPlaylistWords && r.replay[static_cast<std::size_t>(r.replay_index)] != 0) {
+  if (r.replay_index < kPlaylistWords &&
+      IsScene(r, r.replay[static_cast<std::size_t>(r.replay_index)])) {
     StartScene(form);
   } else {
     ReturnToScreen(form);

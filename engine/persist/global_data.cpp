@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/persist/recollection_file.h"
 #include "engine/shell/tform1.h"
 #include "platform/file_io.h"
 #include "platform/problem_log.h"
@@ -106,23 +107,35 @@ void MergeGlobalData(TForm1& form) {
   form.settings.WriteMany(platform::kGameKey, globals);
 
   const std::filesystem::path recollection_path = folder / kRecollectionFileName;
-  const auto& slots = form.persist.recollection_slots;
-  const auto on_disk = platform::ReadWholeFile(recollection_path);
-  if (!on_disk || !std::equal(on_disk->begin(), on_disk->end(), slots.begin(), slots.end())) {
-    Replace(form, recollection_path, slots);
-  }
+  const std::vector<std::uint8_t> slots = EncodeRecollectionFile(form.modes.recollection.slots);
+  if (platform::ReadWholeFile(recollection_path) != slots) Replace(form, recollection_path, slots);
 }
 
 void ReadRecollectionFile(TForm1& form) {
   const std::filesystem::path path = form.persist.folder / kRecollectionFileName;
-  auto& slots = form.persist.recollection_slots;
-  slots.fill(0);
-  const auto bytes = platform::ReadWholeFile(path);
-  if (!bytes) {
-    Replace(form, path, slots);
+  modes::RecordSlots& slots = form.modes.recollection.slots;
+  slots = {};
+  platform::FileStatus status;
+  const auto bytes = platform::ReadWholeFile(path, &status);
+  if (!bytes && !platform::IsRegularFile(path)) {
+    Replace(form, path, EncodeRecollectionFile(slots));
     return;
   }
-  std::copy_n(bytes->begin(), std::min(bytes->size(), slots.size()), slots.begin());
+  const std::optional<std::string> refusal =
+      bytes ? RefuseRecollectionFile(*bytes) : std::optional<std::string>(status.Message());
+  if (!refusal) {
+    slots = DecodeRecollectionFile(*bytes);
+    return;
+  }
+  // The playlists start empty; the next merge writes them over the damaged
+  // file, as it does with a damaged "save0.dat".
+  platform::ReportProblemOnce("recollection-read:" + path.string() + ":" + *refusal,
+                              "cannot read " + path.string() + ": " + *refusal +
+                                  "; the recollection playlists start empty");
+  form.MessageBoxUtf8(
+      "回想スロットのデータが壊れているため読み込めませんでした。\n回想スロットは空の状態から始まり"
+      "ます。",
+      "エラー", platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 }  // namespace vrd::persist

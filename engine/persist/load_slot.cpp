@@ -88,6 +88,8 @@ LoadResult LoadSlot(TForm1& form, int slot, bool quiet) {
   const SlotBytes bytes = *file;
   auto& s = form.values.table;
 
+  // A load leaves whatever the screen showed: the map it replaces, a pause.
+  if (form.flags.run_mode == shell::kModeMap) modes::LeaveMap(form);
   sound::StopSlot(form, sound::kEffectSlot);
   form.flags.text_window_shown = 0;
   ui::StopSkipAndAuto(form, true);
@@ -105,6 +107,9 @@ LoadResult LoadSlot(TForm1& form, int slot, bool quiet) {
   s.S(sys::kSkipButton) = sys::kButtonNormal;
   form.flags.skip_state = shell::kSkipOff;
   TakeStateRecord(form, bytes);
+  // The file resumes after any "sleep " it was saved in, so a pause of the
+  // game it replaces must not hold it.
+  form.flags.sleep_ticks = 0;
   TakeTextAndNames(form, bytes);
   ReplaceSpeakerName(form);
 

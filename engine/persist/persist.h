@@ -13,8 +13,6 @@ class TForm1;
 
 namespace vrd::persist {
 
-inline constexpr std::size_t kRecollectionFileSize = 2640;
-
 struct PersistState {
   // Where saves go when the player chose a folder (--save-dir); else they go
   // beside the archives, or under the user's data folder when that cannot be
@@ -22,8 +20,6 @@ struct PersistState {
   std::filesystem::path save_dir_override;
   // The folder in use, chosen at start-up.
   std::filesystem::path folder;
-  // "kaiso.dat" as held in memory: the recollection playlists and their names.
-  std::array<std::uint8_t, kRecollectionFileSize> recollection_slots{};
   // Name-block fields no other part of the engine keeps yet; carried from a
   // load to the next save (CP932).
   std::string page_name_field;

@@ -10,6 +10,7 @@
 #include "engine/render/layers.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/inline_codes.h"
+#include "engine/text/text_log.h"
 
 namespace vrd::persist {
 
@@ -81,6 +82,8 @@ void PutStateRecord(const TForm1& form, std::vector<std::uint8_t>& out) {
   words[kWordRow] = form.text.row;
   words[kWordLargeText] = form.text.large_text ? 1 : 0;
   words[kWordColour] = form.text.colour_value;
+  words[kWordLogLines] = form.text.log.count();
+  words[kWordLogWrite] = form.text.log.write_position();
   words[kWordRunning] = script.running;
   words[kWordNeedLine] = script.need_line;
   words[kWordLineStart] = script.line_start;
@@ -88,6 +91,7 @@ void PutStateRecord(const TForm1& form, std::vector<std::uint8_t>& out) {
   words[kWordScriptSize] = script.script_size;
   words[kWordLineColumn] = script.line_column;
   words[kWordFullScreenText] = form.values.table.S(sys::kFullScreenText);
+  words[kWordFiledPages] = form.text.filed_pages.filed;
   words[kWordPageCleared] = form.text.page_cleared ? 1 : 0;
   for (int i = 0; i < kStateRecordWords; ++i) {
     WriteLe32(out.data() + WordOffset(i),
@@ -114,6 +118,42 @@ void PutNameBlock(const TForm1& form, std::vector<std::uint8_t>& out) {
   PutText(block + kNameLoopingEffect, kNameFieldSize, form.sound.looping_effect);
   PutText(block + kNameLastVoice, kNameFieldSize, form.sound.last_voice);
   PutText(block + kNameSpeaker, kSpeakerFieldSize, persist.speaker_name);
+}
+
+static_assert(kTextLogSize == text::kSavedLogBytes);
+static_assert(kRingPages == text::kFiledPages);
+static_assert(kRingPictureSize == text::kPictureDescriptionBytes);
+static_assert(kRingVoiceSize == text::kVoiceListBytes);
+
+std::size_t RingWordOffset(std::size_t part, std::size_t page) {
+  return part + page * 4;
+}
+
+void PutPageRing(const text::PageRing& ring, std::vector<std::uint8_t>& out) {
+  for (std::size_t page = 0; page < ring.pages.size(); ++page) {
+    const text::FiledPage& filed = ring.pages[page];
+    PutGrid(out, kRingGridsOffset + page * kGridSize, filed.grid);
+    WriteLe32(out.data() + RingWordOffset(kRingLayersOffset, page),
+              static_cast<std::uint32_t>(filed.layer_flags));
+    PutText(out.data() + kRingPicturesOffset + page * kRingPictureSize, kRingPictureSize,
+            filed.pictures);
+    PutText(out.data() + kRingVoicesOffset + page * kRingVoiceSize, kRingVoiceSize, filed.voices);
+    WriteLe32(out.data() + RingWordOffset(kRingTextLayoutsOffset, page),
+              static_cast<std::uint32_t>(filed.full_screen_text));
+  }
+}
+
+void TakePageRing(text::PageRing& ring, SlotBytes bytes) {
+  for (std::size_t page = 0; page < ring.pages.size(); ++page) {
+    text::FiledPage& filed = ring.pages[page];
+    TakeGrid(filed.grid, bytes, kRingGridsOffset + page * kGridSize);
+    filed.layer_flags = ReadLe32s(bytes, RingWordOffset(kRingLayersOffset, page));
+    filed.pictures =
+        FieldText(bytes, kRingPicturesOffset + page * kRingPictureSize, kRingPictureSize);
+    filed.voices = FieldText(bytes, kRingVoicesOffset + page * kRingVoiceSize, kRingVoiceSize);
+    filed.full_screen_text = ReadLe32s(bytes, RingWordOffset(kRingTextLayoutsOffset, page));
+  }
+  ring.filed = StateWord(bytes, kWordFiledPages);
 }
 
 bool Within(std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -152,7 +192,8 @@ std::vector<std::uint8_t> EncodeSlot(const TForm1& form, const platform::LocalDa
   PutBytes(out, kReadMarksOffset, values.read_marks);
   PutBytes(out, kTFlagsOffset, values.t_flags.bytes());
   PutStateRecord(form, out);
-  // The text log and the page ring stay empty until the backlog keeps them.
+  const auto log = form.text.log.SavedLines();
+  std::copy(log.begin(), log.end(), out.begin() + static_cast<std::ptrdiff_t>(kTextLogOffset));
   std::copy(form.script.line_buffer.begin(), form.script.line_buffer.end(),
             out.begin() + static_cast<std::ptrdiff_t>(kLineBufferOffset));
   PutNameBlock(form, out);
@@ -160,6 +201,7 @@ std::vector<std::uint8_t> EncodeSlot(const TForm1& form, const platform::LocalDa
             out.begin() + static_cast<std::ptrdiff_t>(kNameSlotsOffset));
   PutGrid(out, kCharGridOffset, form.text.char_grid);
   PutGrid(out, kColourGridOffset, form.text.colour_grid);
+  PutPageRing(form.text.filed_pages, out);
   ShrinkToThumbnail(form.screen.composite,
                     std::span<std::uint8_t>(out.data() + kThumbnailOffset, kThumbnailSize));
   return out;
@@ -213,6 +255,19 @@ std::optional<std::string> RefuseSlot(SlotBytes bytes) {
       ReadLe32s(bytes, kSystemValuesOffset + static_cast<std::size_t>(sys::kLayerFlags) * 4);
   if (!Within(layers, render::kLayerNone, render::kLayerCentre))
     return "the layer flags are out of range";
+  const std::int32_t log_lines = StateWord(bytes, kWordLogLines);
+  if (!Within(log_lines, 0, text::kLogLines)) return "the text log holds too many lines";
+  if (!Within(StateWord(bytes, kWordLogWrite) - log_lines * text::kLogLineBytes, 0,
+              text::kLogLineBytes - 1)) {
+    return "the text log's write position is off its line";
+  }
+  if (StateWord(bytes, kWordFiledPages) < 0) return "the count of filed pages is negative";
+  for (std::size_t page = 0; page < kRingPages; ++page) {
+    if (!Within(ReadLe32s(bytes, RingWordOffset(kRingLayersOffset, page)), render::kLayerNone,
+                render::kLayerCentre)) {
+      return "a filed page's layer flags are out of range";
+    }
+  }
   if (FieldText(bytes, kNameBlockOffset + kNameLastScript, kNameFieldSize).empty()) {
     return "the file names no script";
   }
@@ -309,6 +364,11 @@ void TakeTextAndNames(TForm1& form, SlotBytes bytes) {
               form.values.names.area().begin());
   TakeGrid(form.text.char_grid, bytes, kCharGridOffset);
   TakeGrid(form.text.colour_grid, bytes, kColourGridOffset);
+  form.text.log.Restore(bytes.subspan<kTextLogOffset, kTextLogSize>(),
+                        StateWord(bytes, kWordLogLines), StateWord(bytes, kWordLogWrite));
+  TakePageRing(form.text.filed_pages, bytes);
+  // The voices of the page on screen before the load belong to no saved page.
+  form.text.page_voice_list.clear();
 }
 
 void TakeScriptPosition(TForm1& form, SlotBytes bytes) {

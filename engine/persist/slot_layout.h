@@ -61,6 +61,17 @@ inline constexpr std::size_t kColourGridOffset = 37538;
 inline constexpr std::size_t kGridSize = 2000;  // 20 rows of 100 bytes
 inline constexpr std::size_t kPageRingOffset = 39538;
 inline constexpr std::size_t kPageRingSize = 47840;  // grids, layouts, pictures, voices, layouts
+// The page ring's parts: for each of its 20 slots a character grid, the layer
+// flags (int32), the picture description, the voice list and the text
+// layout (int32), each part an array over the slots.
+inline constexpr int kRingPages = 20;
+inline constexpr std::size_t kRingGridsOffset = kPageRingOffset;
+inline constexpr std::size_t kRingLayersOffset = 79538;
+inline constexpr std::size_t kRingPicturesOffset = 79618;
+inline constexpr std::size_t kRingPictureSize = 128;
+inline constexpr std::size_t kRingVoicesOffset = 82178;
+inline constexpr std::size_t kRingVoiceSize = 256;
+inline constexpr std::size_t kRingTextLayoutsOffset = 87298;
 inline constexpr std::size_t kThumbnailOffset = 87378;
 inline constexpr int kThumbnailWidth = 160;
 inline constexpr int kThumbnailHeight = 120;
@@ -68,6 +79,12 @@ inline constexpr std::size_t kThumbnailSize = 57600;
 inline constexpr std::size_t kSlotFileSize = 144978;
 
 static_assert(kPageRingOffset + kPageRingSize == kThumbnailOffset);
+static_assert(kRingGridsOffset + kRingPages * kGridSize == kRingLayersOffset);
+static_assert(kRingLayersOffset + kRingPages * 4 == kRingPicturesOffset);
+static_assert(kRingPicturesOffset + kRingPages * kRingPictureSize == kRingVoicesOffset);
+static_assert(kRingVoicesOffset + kRingPages * kRingVoiceSize == kRingTextLayoutsOffset);
+static_assert(kRingTextLayoutsOffset + kRingPages * 4 == kThumbnailOffset);
+static_assert(kTextLogOffset + kTextLogSize == kLineBufferOffset);
 static_assert(kThumbnailOffset + kThumbnailSize == kSlotFileSize);
 static_assert(kThumbnailSize == std::size_t{kThumbnailWidth} * kThumbnailHeight * 3);
 

@@ -42,9 +42,15 @@ void TextLog::Clear() {
   write_position_ = 0;
 }
 
-void TextLog::Restore(int count) {
+void TextLog::Restore(std::span<const std::uint8_t, kSavedLogBytes> lines, int count,
+                      int write_position) {
+  bytes_.fill(0);
+  std::copy(lines.begin(), lines.end(), bytes_.begin());
   count_ = std::clamp(count, 0, kLogLines);
-  write_position_ = count_ * kLogLineBytes;
+  const int line_start = count_ * kLogLineBytes;
+  const int text_end = line_start + static_cast<int>(Line(count_).size());
+  write_position_ =
+      std::clamp(write_position, line_start, std::min(text_end, line_start + kLogLineBytes - 1));
   bytes_[static_cast<std::size_t>(write_position_)] = 0;
 }
 

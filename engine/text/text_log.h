@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ inline constexpr int kLogLineBytes = 70;
 // Lines kept; the buffer has room for a few more, as the saved form expects.
 inline constexpr int kLogLines = 200;
 inline constexpr int kLogBufferLines = 210;
+inline constexpr std::size_t kSavedLogBytes = std::size_t{kLogLineBytes} * kLogLines;
 // A log line that starts with this byte names a voice instead of holding text.
 inline constexpr char kVoiceMarker = '@';
 
@@ -39,11 +41,18 @@ class TextLog {
   void Append(std::string_view bytes);
   void Clear();
 
-  // The saved form: every line of the buffer, 70 bytes each.
+  // Every line of the buffer, 70 bytes each.
   std::array<std::uint8_t, kLogLineBytes * kLogBufferLines>& bytes() { return bytes_; }
   const std::array<std::uint8_t, kLogLineBytes * kLogBufferLines>& bytes() const { return bytes_; }
-  // After a load: the count of the saved game; the next line starts empty.
-  void Restore(int count);
+  // The saved form: the first 200 lines (the line being written is among
+  // them unless the log is full).
+  std::span<const std::uint8_t, kSavedLogBytes> SavedLines() const {
+    return std::span<const std::uint8_t, kSavedLogBytes>(bytes_.data(), kSavedLogBytes);
+  }
+  // After a load: the saved lines, the line count and the write position.
+  // Writing goes on at the end of the line being written when the position
+  // lies beyond its text (or the line was not saved).
+  void Restore(std::span<const std::uint8_t, kSavedLogBytes> lines, int count, int write_position);
 
  private:
   std::array<std::uint8_t, kLogLineBytes * kLogBufferLines> bytes_{};

@@ -105,6 +105,8 @@ TEST(RecollectionTest, ReplayAPlaylistNameASlotAndLeave) {
   move_and_click(700, 300, 530);
   EXPECT_EQ(PlaylistLength(r.slots.playlists[0]), 2);
   EXPECT_EQ(r.slots.names[0], "Record Slot 1");
+  // A playlist read from disk may name a scene this list lacks: it ends the play.
+  form.modes.recollection.slots.playlists[0][2] = 1999;
   move_and_click(900, 740, 560);  // play the slot: both scenes, then the screen again
   engine.RunUntil(t + 2000);
   EXPECT_EQ(form.values.table.V(5), 2);

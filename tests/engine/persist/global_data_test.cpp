@@ -5,9 +5,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 
+#include "engine/archive/bytes.h"
+#include "engine/persist/recollection_file.h"
+#include "engine/shell/tform1.h"
 #include "platform/problem_log.h"
 #include "tests/engine/persist/persist_fixture.h"
 #include "tests/platform/file_size_limit.h"
@@ -129,14 +133,60 @@ TEST(GlobalDataTest, GameClearCountsAndSetsE999OnDisk) {
   EXPECT_EQ(again.values.table.S(sys::kClearCount), 2);
 }
 
-TEST(GlobalDataTest, RecollectionFileIsCreatedAndKept) {
+// The record slots reach "kaiso.dat" in its layout at the merge and come back
+// at the next start. A damaged file is refused and the player told; the
+// playlists start empty and the next merge writes a whole file again.
+TEST(GlobalDataTest, RecordSlotsAreKeptInTheRecollectionFile) {
   SceneGame game;
   TForm1& form = game.StartAtText();
   const std::filesystem::path path = form.persist.folder / kRecollectionFileName;
   EXPECT_EQ(platform::ReadWholeFile(path).value_or(Bytes{}), Bytes(kRecollectionFileSize, 0));
-  form.persist.recollection_slots[2000] = 'A';
+  modes::RecordSlots& slots = form.modes.recollection.slots;
+  slots.playlists[0][0] = 3;
+  slots.playlists[0][1] = 7;
+  for (int i = 0; i < modes::kPlaylistPlaces; ++i) slots.playlists[9][i] = 1970 + i;
+  slots.names[1] = "A";
+  const modes::RecordSlots kept = slots;
   SaveGlobalData(form);
-  EXPECT_EQ(game.Restart().persist.recollection_slots[2000], 'A');
+  const Bytes file = platform::ReadWholeFile(path).value_or(Bytes{});
+  ASSERT_EQ(file.size(), kRecollectionFileSize);
+  EXPECT_EQ(ReadLe32s(file, 0), 3);
+  EXPECT_EQ(ReadLe32s(file, 4), 7);
+  EXPECT_EQ(ReadLe32s(file, (9 * 50 + 29) * 4), 1999);
+  EXPECT_EQ(file[2000 + 64], 'A');
+  EXPECT_EQ(file[2000 + 65], 0);
+  const modes::RecordSlots& again = game.Restart().modes.recollection.slots;
+  EXPECT_EQ(again.playlists, kept.playlists);
+  EXPECT_EQ(again.names, kept.names);
+
+  auto word = [](std::size_t slot, std::size_t index, std::int32_t value) {
+    return [=](Bytes& damaged) {
+      WriteLe32(damaged.data() + (slot * 50 + index) * 4, static_cast<std::uint32_t>(value));
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+  } cases[] = {
+      {"one byte short", [](Bytes& damaged) { damaged.pop_back(); }},
+      {"one byte long", [](Bytes& damaged) { damaged.push_back(0); }},
+      {"scene beyond the unlock set", word(0, 2, 2000)},
+      {"negative scene", word(0, 0, -1)},
+      {"gap in a playlist", word(0, 5, 4)},
+      {"unused word in use", word(1, 30, 4)},
+      {"name without its end", [](Bytes& damaged) { std::fill_n(&damaged[2000], 64, 'x'); }},
+  };
+  for (const auto& c : cases) {
+    Bytes damaged = file;
+    c.damage(damaged);
+    const std::size_t boxes = game.platform.MessageBoxes().size();
+    const TForm1& restarted = game.Restart([&] { testing::WriteFile(path, damaged); });
+    EXPECT_EQ(restarted.modes.recollection.slots.playlists, modes::RecordSlots{}.playlists)
+        << c.what;
+    EXPECT_EQ(game.platform.MessageBoxes().size(), boxes + 1) << c.what;
+    EXPECT_EQ(platform::ReadWholeFile(path).value_or(Bytes{}), Bytes(kRecollectionFileSize, 0))
+        << c.what;
+  }
 }
 
 // A write of the player-wide data that fails is told once in the window and

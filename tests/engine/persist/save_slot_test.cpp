@@ -10,8 +10,11 @@
 #include "engine/archive/bytes.h"
 #include "engine/persist/auto_save.h"
 #include "engine/persist/slot_layout.h"
+#include "engine/render/layers.h"
 #include "engine/shell/state_dump.h"
+#include "engine/text/text.h"
 #include "engine/ui/ui.h"
+#include "tests/engine/modes/pointer.h"
 #include "tests/engine/persist/persist_fixture.h"
 #include "tests/platform/file_size_limit.h"
 
@@ -37,6 +40,8 @@ TEST(SaveSlotTest, BlocksLandAtTheirOffsets) {
   form.values.read_marks[10239] = 0x80;
   form.values.save_side_block[1023] = 0x5A;
   form.sound.looping_effect = "SE_RAIN";
+  form.text.page_voice_list = "V_MINA01 V_MINA02 ";
+  text::FilePageInHistory(form);
   const Bytes file = EncodeSlot(form, kSaveDate);
   ASSERT_EQ(file.size(), kSlotFileSize);
 
@@ -58,6 +63,22 @@ TEST(SaveSlotTest, BlocksLandAtTheirOffsets) {
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordResume * 4), form.script.script_pos);
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordWaitKind * 4), shell::kWaitLine);
   EXPECT_EQ(Word(file, kStateRecordOffset + kWordScriptSize * 4), form.script.script_size);
+  // The text log's lines and counts, and the page just filed in ring slot 0.
+  const int log_lines = form.text.log.count();
+  ASSERT_GT(log_lines, 0);
+  EXPECT_EQ(FieldText(file, kTextLogOffset, 70), form.text.log.Line(0));
+  EXPECT_FALSE(FieldText(file, kTextLogOffset, 70).empty());
+  EXPECT_EQ(FieldText(file, kTextLogOffset + static_cast<std::size_t>(log_lines - 1) * 70, 70),
+            form.text.log.Line(log_lines - 1));
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordLogLines * 4), log_lines);
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordLogWrite * 4), form.text.log.write_position());
+  EXPECT_EQ(Word(file, kStateRecordOffset + kWordFiledPages * 4), 1);
+  EXPECT_EQ(FieldText(file, kRingGridsOffset + 100, 100), line);
+  EXPECT_EQ(Word(file, kRingLayersOffset), render::kLayerLeft);
+  EXPECT_EQ(FieldText(file, kRingPicturesOffset, 128), "Abg,Bchr");
+  EXPECT_EQ(FieldText(file, kRingVoicesOffset, 256), "V_MINA01 V_MINA02 ");
+  EXPECT_EQ(Word(file, kRingTextLayoutsOffset), 0);
+  EXPECT_EQ(FieldText(file, kRingPicturesOffset + 128, 128), "");  // ring slot 1: never filed
   // The thumbnail's top-left pixel is the mean of the background's first 5 x 5 block.
   int blue = 0;
   for (int y = 0; y < 5; ++y) {
@@ -127,11 +148,27 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   // before, so the skip button looks the same on both sides.
   form.text.current_text_read = true;
   ui::RedrawQuickButtons(form);
+  // Two pages in the page backlog, one with its voice.
+  text::FilePageInHistory(form);
+  form.text.page_voice_list = "V_MINA01 ";
+  text::FilePageInHistory(form);
   ASSERT_TRUE(SaveSlot(form, 7, true));
   const Bytes saved = EncodeSlot(form, kSaveDate);
   const std::vector<std::uint8_t> frame = form.screen.display_buffer.pixels;
   const std::string dump = shell::DumpStateJson(form, 0);
   EXPECT_EQ(form.config.last_save_slot, 7);
+  // What the text backlog and the page backlog show.
+  auto backlog_frames = [](TForm1& engine) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    text::OpenBacklog(engine);
+    frames.push_back(engine.screen.display_buffer.pixels);
+    text::CloseBacklog(engine);
+    text::OpenPageBacklog(engine);
+    frames.push_back(engine.screen.display_buffer.pixels);
+    text::ClosePageBacklog(engine);
+    return frames;
+  };
+  const auto backlogs = backlog_frames(form);
 
   TForm1& fresh = game.Restart();
   game.Run(2000);  // the title's first steps; the load replaces them
@@ -148,6 +185,119 @@ TEST(SaveSlotTest, RoundTripRestoresStateFrameAndFile) {
   };
   EXPECT_TRUE(without_clock(shell::DumpStateJson(fresh, 0)) == without_clock(dump));
   EXPECT_TRUE(fresh.text.current_text_read);  // mark 17 was read before the save
+  EXPECT_TRUE(backlog_frames(fresh) == backlogs);
+}
+
+// A town map shown after a click: one character at one place, who leads on to
+// a called script.
+class MapGame : public testing::EngineFixture {
+ public:
+  explicit MapGame(int memory_save_mode)
+      : EngineFixture({{"MAIN",
+                        "!S000=0\n*title Town\n*gra Abg\n*sleep 0\n*map towna\n!V002=1\n*sleep "
+                        "0\n"},
+                       {"MEET1", "!V003=1\n*end"},
+                       {"MAPCTRL", ":POS\n1,300,200\n:TOWNA\n1,1,10,MEET1\n:END\n"}}) {
+    Bytes background(800 * 600 * 3), map(800 * 600 * 3), icons(160 * 160 * 3);
+    for (std::size_t i = 0; i < map.size(); ++i) {
+      background[i] = static_cast<std::uint8_t>(i / 2400);
+      map[i] = static_cast<std::uint8_t>(i * 11 / 7);
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i)
+      icons[i] = i % 480 < 240 ? 0x40 : 0xFF;  // colour, then an opaque mask
+    testing::WriteFile(folder.path() / "mg_gra.vrd",
+                       testing::ArchiveBytes({{"ABG", testing::StoredPicture(800, 600, background)},
+                                              {"AMAPA", testing::StoredPicture(800, 600, map)},
+                                              {"MAPCHAR", testing::StoredPicture(160, 160, icons)}},
+                                             false));
+    settings.WriteInteger(platform::kGameKey, "MemorySaveMode", memory_save_mode);
+  }
+  void StepTo(std::uint32_t after_ms) { RunUntil(platform.TickCount() + after_ms); }
+};
+
+// The save button works while the map waits: the file resumes at the "map"
+// line in script play, and its load shows the same map again, ready to
+// choose. Loading a save made elsewhere leaves the map behind.
+TEST(SaveSlotTest, SaveOnTheMapLoadsBackOntoTheMap) {
+  for (const int memory_save_mode : {0, 1}) {
+    SCOPED_TRACE(memory_save_mode);
+    MapGame game(memory_save_mode);
+    TForm1& form = game.Start();
+    game.StepTo(1000);
+    ASSERT_TRUE(SaveSlot(form, 4, true));  // at the first sleep, before the map
+    game.platform.ScheduleClick(game.platform.TickCount(), 10, 10);
+    game.StepTo(1000);
+    ASSERT_EQ(form.flags.run_mode, shell::kModeMap);
+    const std::vector<std::uint8_t> map_frame = form.screen.display_buffer.pixels;
+    const std::int32_t map_line = form.script.line_start;
+
+    platform::DialogAction row;
+    row.kind = platform::DialogAction::Kind::ClickRow;
+    row.label = "##slots";
+    row.number = 2;
+    platform::DialogAction press;
+    press.label = platform::Utf8ToCp932Lossy("セーブ");
+    game.platform.QueueDialogAction(row);
+    game.platform.QueueDialogAction(press);
+    platform::ScriptedEvent save_button;
+    save_button.at_ms = game.platform.TickCount();
+    save_button.kind = platform::ScriptedEvent::Kind::Strip;
+    save_button.strip_id = shell::kButtonSave;
+    game.platform.Schedule(save_button);
+    game.StepTo(500);
+    const Bytes file = platform::ReadWholeFile(SlotPath(form, 3)).value_or(Bytes{});
+    ASSERT_EQ(file.size(), kSlotFileSize);
+    EXPECT_TRUE(FieldText(file, 0, kSummaryLineSize).ends_with("Town(Map)"));
+    EXPECT_EQ(Word(file, kStateRecordOffset + kWordRunMode * 4), shell::kModeScript);
+    EXPECT_EQ(Word(file, kStateRecordOffset + kWordResume * 4), map_line);
+    EXPECT_EQ(form.flags.run_mode, shell::kModeMap);
+
+    // A fresh engine waits at its first sleep; the load puts it on the map.
+    game.form.reset();
+    TForm1& fresh = game.Start();
+    game.StepTo(1000);
+    ASSERT_EQ(LoadSlot(fresh, 3, true), LoadResult::Loaded);
+    game.StepTo(1000);
+    ASSERT_EQ(fresh.flags.run_mode, shell::kModeMap);
+    EXPECT_TRUE(fresh.screen.display_buffer.pixels == map_frame);
+    EXPECT_TRUE(fresh.modes.map.jealousy_button_off);
+
+    // A save from before the map, loaded on the map: play, with the map's
+    // button back and its pictures gone when memory is saved.
+    ASSERT_EQ(LoadSlot(fresh, 4, true), LoadResult::Loaded);
+    EXPECT_EQ(fresh.flags.run_mode, shell::kModeScript);
+    EXPECT_FALSE(fresh.modes.map.jealousy_button_off);
+    EXPECT_EQ(fresh.modes.map.pictures_loaded, memory_save_mode == 0);
+
+    // Back on the map from its save, the character is chosen and play goes on.
+    ASSERT_EQ(LoadSlot(fresh, 3, true), LoadResult::Loaded);
+    game.StepTo(1000);
+    ASSERT_EQ(fresh.flags.run_mode, shell::kModeMap);
+    testing::ScheduleMoveAndClick(game.platform, game.platform.TickCount(), 320, 220);
+    game.StepTo(2000);
+    EXPECT_EQ(fresh.flags.run_mode, shell::kModeScript);
+    EXPECT_EQ(fresh.values.table.V(3), 1);
+    EXPECT_EQ(fresh.values.table.V(2), 1);
+  }
+}
+
+// "mark " leaves S025 to the script, which names there the mark of the text on
+// screen; a load recomputes the read state from it.
+TEST(SaveSlotTest, LoadFindsTheReadStateThroughTheMarkInS025) {
+  SceneGame game;
+  TForm1& form = game.StartAtText();
+  ASSERT_EQ(form.values.table.S(sys::kCurrentMark), 17);  // set by the scene's script
+  const struct {
+    std::int32_t mark;
+    bool read;
+  } cases[] = {{17, true}, {18, false}, {0, false}, {80001, false}, {-1, false}};
+  for (const auto& c : cases) {
+    form.values.table.S(sys::kCurrentMark) = c.mark;
+    ASSERT_TRUE(SaveSlot(form, 6, true));
+    form.text.current_text_read = !c.read;
+    ASSERT_EQ(LoadSlot(form, 6, true), LoadResult::Loaded);
+    EXPECT_EQ(form.text.current_text_read, c.read) << c.mark;
+  }
 }
 
 TEST(SaveSlotTest, QuickSaveWritesSlot99WithItsCommentAndNotTheLastSlot) {
@@ -199,6 +349,11 @@ TEST(SaveSlotTest, DamagedSlotIsRefusedWithoutChangingState) {
       {"unknown mode", word(kWordRunMode, 2)},
       {"layer flags",
        [](Bytes& file) { WriteLe32(file.data() + kSystemValuesOffset + 23 * 4, 7); }},
+      {"text log longer than it keeps", word(kWordLogLines, 201)},
+      {"log write position off its line", word(kWordLogWrite, -1)},
+      {"negative count of filed pages", word(kWordFiledPages, -1)},
+      {"filed page's layer flags",
+       [](Bytes& file) { WriteLe32(file.data() + kRingLayersOffset + 19 * 4, 5); }},
       {"script not in the game",
        [](Bytes& file) {
          std::copy_n("NOWHERE", 8, file.begin() + kNameBlockOffset + kNameLastScript);
