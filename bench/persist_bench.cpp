@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/share_of_budget.h"
 #include "engine/persist/persist.h"
 #include "engine/persist/save_dialog.h"
 #include "engine/persist/slot_codec.h"
@@ -18,11 +19,6 @@
 #include "tests/engine/game_fixture.h"
 
 namespace {
-
-benchmark::Counter OfBudget(double budget_seconds) {
-  return benchmark::Counter(
-      budget_seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // A game with a full-screen background and a masked character, played to its
 // first page.
@@ -62,7 +58,7 @@ void BM_SaveEnginePart(benchmark::State& state) {
     auto bytes = vrd::persist::EncodeSlot(*game.form, {2026, 12, 16, 21, 0, 0});
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.counters["of_budget"] = OfBudget(0.002);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.002);
 }
 BENCHMARK(BM_SaveEnginePart)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +68,7 @@ void BM_LoadWithPictureRestore(benchmark::State& state) {
   for (auto _ : state) {
     vrd::persist::LoadSlot(*game.form, 1, true);
   }
-  state.counters["of_budget"] = OfBudget(0.030);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.030);
 }
 BENCHMARK(BM_LoadWithPictureRestore)->Unit(benchmark::kMillisecond);
 
@@ -85,7 +81,7 @@ void BM_DialogOpenWith99Slots(benchmark::State& state) {
     vrd::persist::TForm9 dialog(*game.form, vrd::persist::DialogMode::Load);
     benchmark::DoNotOptimize(&dialog);
   }
-  state.counters["of_budget"] = OfBudget(0.100);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.100);
 }
 BENCHMARK(BM_DialogOpenWith99Slots)->Unit(benchmark::kMillisecond);
 
