@@ -303,6 +303,11 @@ class DialogModal final : public ModalUi {
         for (const std::string& cell : row) shown_text_ += cell;
       }
     }
+    // Text being typed into a field is shown before the dialog hears of it:
+    // its glyphs are needed as soon as it is typed.
+    for (const auto& [key, field] : text_fields_) {
+      if (!field.buffer.empty()) shown_text_ += field.buffer.data();
+    }
     events_.clear();
     TakeOnePressOfEachKey();
     close_requested_ = false;
