@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/filled_picture.h"
+#include "bench/share_of_budget.h"
 #include "engine/picture/jpeg_decoder.h"
 #include "engine/render/animation_frames.h"
 #include "platform/headless/headless_platform.h"
@@ -28,11 +29,8 @@ void BM_QuickAnimationFrame(benchmark::State& state) {
     platform.Present(window.View());
     benchmark::ClobberMemory();
   }
-  // Inverted rates divide the elapsed time by the value: time per frame / 33 ms.
   constexpr double kFramePeriodSeconds = 0.033;
-  state.counters["share_of_33ms_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFramePeriodSeconds,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share_of_33ms_frame"] = vrd::bench::ShareOf(kFramePeriodSeconds);
 }
 BENCHMARK(BM_QuickAnimationFrame)->Unit(benchmark::kMillisecond);
 

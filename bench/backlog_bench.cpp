@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/share_of_budget.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/text.h"
 #include "engine/ui/settings_dialog.h"
@@ -31,12 +32,6 @@ void FillLog(vrd::TForm1& form) {
   }
 }
 
-void ShareOfTick(benchmark::State& state) {
-  state.counters["share_of_30ms_tick"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 0.030,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // An engine with its pictures and glyphs, as play has them.
 struct Engine {
   vrd::platform::HeadlessPlatform platform;
@@ -55,7 +50,7 @@ void BM_OpenTextBacklog(benchmark::State& state) {
     vrd::text::CloseBacklog(form);
     state.ResumeTiming();
   }
-  ShareOfTick(state);
+  state.counters["share_of_30ms_tick"] = vrd::bench::ShareOf(vrd::bench::kTickSeconds);
 }
 BENCHMARK(BM_OpenTextBacklog)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +69,7 @@ void BM_TextBacklogScrollStep(benchmark::State& state) {
     vrd::text::BacklogScroll(form, direction * 120);
   }
   vrd::text::CloseBacklog(form);
-  ShareOfTick(state);
+  state.counters["share_of_30ms_tick"] = vrd::bench::ShareOf(vrd::bench::kTickSeconds);
 }
 BENCHMARK(BM_TextBacklogScrollStep)->Unit(benchmark::kMicrosecond);
 
@@ -124,9 +119,8 @@ void BM_SettingsDialogFirstFrame(benchmark::State& state) {
     dialog->Draw(ui);
     benchmark::DoNotOptimize(ui.controls);
   }
-  state.counters["share_of_50ms"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 0.050,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  constexpr double kFirstFrameBudgetSeconds = 0.050;
+  state.counters["share_of_50ms"] = vrd::bench::ShareOf(kFirstFrameBudgetSeconds);
 }
 BENCHMARK(BM_SettingsDialogFirstFrame)->Unit(benchmark::kMillisecond);
 

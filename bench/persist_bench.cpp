@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/share_of_budget.h"
 #include "engine/persist/persist.h"
 #include "engine/persist/save_dialog.h"
 #include "engine/persist/slot_codec.h"
@@ -20,11 +21,6 @@
 #include "tests/engine/game_fixture.h"
 
 namespace {
-
-benchmark::Counter OfBudget(double budget_seconds) {
-  return benchmark::Counter(
-      budget_seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // A game with a full-screen background and a masked character, played to its
 // first page.
@@ -73,7 +69,7 @@ void BM_SaveEnginePart(benchmark::State& state) {
     auto bytes = vrd::persist::EncodeSlot(*game.form, {2026, 12, 16, 21, 0, 0});
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.counters["of_budget"] = OfBudget(0.002);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.002);
 }
 BENCHMARK(BM_SaveEnginePart)->Unit(benchmark::kMicrosecond);
 
@@ -83,7 +79,7 @@ void BM_LoadWithPictureRestore(benchmark::State& state) {
   for (auto _ : state) {
     vrd::persist::LoadSlot(*game.form, 1, true);
   }
-  state.counters["of_budget"] = OfBudget(0.030);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.030);
 }
 BENCHMARK(BM_LoadWithPictureRestore)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +99,7 @@ void BM_DialogOpenWith99Slots(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(dialog.preview().pixels.data());
   }
-  state.counters["of_budget"] = OfBudget(0.100);
+  state.counters["of_budget"] = vrd::bench::ShareOf(0.100);
 }
 BENCHMARK(BM_DialogOpenWith99Slots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/share_of_budget.h"
 #include "engine/shell/tform1.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text_codec.h"
@@ -16,10 +17,8 @@ std::filesystem::path Folder() {
 
 // The share of one 30 ms tick that `per_iteration` steps of the loop take.
 void ReportShareOfTick(benchmark::State& state, double steps_per_iteration = 1.0) {
-  constexpr double kTickSeconds = 0.030;
-  state.counters["share_of_30ms_tick"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * steps_per_iteration * kTickSeconds,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share_of_30ms_tick"] =
+      vrd::bench::ShareOf(vrd::bench::kTickSeconds * steps_per_iteration);
 }
 
 struct Engine {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bench/share_of_budget.h"
 #include "engine/shell/message_loop.h"
 #include "engine/shell/tform1.h"
 #include "engine/text/message_window.h"
@@ -42,9 +43,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     at = (at + 2) % line.size();
     ++typed;
   }
-  state.counters["share_of_30ms_tick"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 0.030,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share_of_30ms_tick"] = vrd::bench::ShareOf(vrd::bench::kTickSeconds);
 }
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "engine/archive/archive_set.h"
 #include "engine/persist/auto_save.h"
@@ -18,8 +19,16 @@ namespace vrd::persist {
 
 namespace {
 
-constexpr int kVisibleRows = 14;
+// Twelve rows and the header end above the comment field in the window's
+// interface font (20 pixels a row); more would lie under the field and take
+// its clicks.
+constexpr int kVisibleRows = 12;
 constexpr int kListWidth = 510;
+constexpr int kCommentTop = 300;
+// The field, its caption and the button that writes it fit the dialog's width.
+constexpr int kCommentWidth = 300;
+// Wide enough for the date and the time in the interface font.
+constexpr int kDateColumnWidth = 160;
 constexpr int kPreviewX = 536;
 constexpr int kMemoTop = 156;
 constexpr int kMemoLinePitch = 18;
@@ -38,10 +47,11 @@ struct Captions {
       platform::Utf8ToCp932Lossy("このスロットのセーブデータを削除しますか？");
   std::string yes = platform::Utf8ToCp932Lossy("はい##delete");
   std::string no = platform::Utf8ToCp932Lossy("いいえ##delete");
-  std::vector<platform::ListColumn> columns{{platform::Utf8ToCp932Lossy("スロット"), 60},
-                                            {platform::Utf8ToCp932Lossy("更新日時"), 120},
-                                            {platform::Utf8ToCp932Lossy("詳細"), 150},
-                                            {platform::Utf8ToCp932Lossy("ユーザーコメント"), 120}};
+  std::vector<platform::ListColumn> columns{
+      {platform::Utf8ToCp932Lossy("スロット"), 60},
+      {platform::Utf8ToCp932Lossy("更新日時"), kDateColumnWidth},
+      {platform::Utf8ToCp932Lossy("詳細"), 150},
+      {platform::Utf8ToCp932Lossy("ユーザーコメント"), 120}};
 };
 
 const Captions& Text() {
@@ -56,6 +66,17 @@ std::optional<SlotSummary> ReadSlotSummary(const std::filesystem::path& path) {
   std::array<std::uint8_t, kSummarySize> record{};
   reader->ReadAt(kSummaryOffset, record);
   return ReadSummary(record);
+}
+
+// A row of the character grid as the player saw it: the cells without a
+// character (the indent of narration and of continued rows) are blanks, and
+// the row ends after its last character.
+std::string GridRowText(std::span<const std::uint8_t> row) {
+  const auto last =
+      std::find_if(row.rbegin(), row.rend(), [](std::uint8_t byte) { return byte != 0; });
+  std::string text(row.begin(), last.base());
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
 }
 
 }  // namespace
@@ -110,8 +131,7 @@ void TForm9::ShowPreview() {
   preview_ = ThumbnailPicture(thumbnail);
   constexpr std::size_t kRowBytes = 100;
   for (std::size_t at = 0; at < grid.size(); at += kRowBytes) {
-    std::string line = FieldText(grid, at, kRowBytes);
-    // Narration is indented with blanks; a row of blanks alone is empty too.
+    std::string line = GridRowText(std::span<const std::uint8_t>(grid).subspan(at, kRowBytes));
     if (line.find_first_not_of(' ') != std::string::npos) memo_.push_back(std::move(line));
   }
 }
@@ -184,8 +204,8 @@ bool TForm9::Draw(platform::DialogUi& ui) {
     ui.Text(memo_[line]);
   }
 
-  ui.MoveTo(8, 300);
-  ui.NextWidth(kListWidth);
+  ui.MoveTo(8, kCommentTop);
+  ui.NextWidth(kCommentWidth);
   ui.TextInput(text.comment, comment_, kCommentLimit);
   ui.SameLine();
   if (ui.Button(text.write_comment, comment_enabled_)) WriteCommentOfSelected();

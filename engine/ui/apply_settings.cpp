@@ -43,12 +43,14 @@ void ApplySettings(TForm1& form) {
     text::BuildWindowTemplate(form);
     text::InvalidateWindowCache(form);
     text::ComposeMessageWindow(form);
-    text::PrepareClickWait(form);
     text::RebuildGlyphCache(form);
     if (form.flags.run_mode == shell::kModeScript) {
       render::RestorePictures(form);
       render::UpdateScreen(form, 0);
     }
+    // The marker is blended over the screen below it: made before the screen
+    // took the new window, it would carry a box of the old colour.
+    text::PrepareClickWait(form);
   }
   const platform::SettingsStore& store = form.settings;
   form.config.delay = store.ReadInteger(platform::kGameKey, "Delay", form.config.delay);

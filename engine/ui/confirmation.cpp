@@ -4,6 +4,7 @@
 
 #include "engine/persist/persist.h"
 #include "engine/render/copy_area.h"
+#include "engine/render/pixel_ops_kernels.h"
 #include "engine/render/screen.h"
 #include "engine/script/script_loader.h"
 #include "engine/shell/tform1.h"
@@ -49,13 +50,12 @@ void CopyRows(const render::Picture& from, int from_y, render::Picture& to, int 
 }
 
 void Darken(render::Picture& band) {
+  const render::PixelKernels& kernels = render::ActiveKernels();
   for (int y = 0; y < band.height; ++y) {
     const int edge = std::min(y, band.height - 1 - y);
     const int level = edge < kEdgeRows ? 255 - kEdgeStep * edge : kMiddleLevel;
     std::uint8_t* row = band.Row(y);
-    for (std::size_t i = 0; i < band.stride(); ++i) {
-      row[i] = static_cast<std::uint8_t>(row[i] * level / 256);
-    }
+    kernels.scale_brightness(row, level, row, band.stride());
   }
 }
 
@@ -63,9 +63,9 @@ void Darken(render::Picture& band) {
 void DrawAnswers(TForm1& form, render::Picture& target, int y) {
   const bool yes = form.ui.yes_highlighted;
   text::DrawTextAt(form, target, kYesX, y, platform::Utf8ToCp932Lossy("はい"), kTextHeight,
-                   yes ? kYellow : kGrey);
+                   yes ? kYellow : kGrey, form.ui.band_glyphs);
   text::DrawTextAt(form, target, kNoX, y, platform::Utf8ToCp932Lossy("いいえ"), kTextHeight,
-                   yes ? kGrey : kYellow);
+                   yes ? kGrey : kYellow, form.ui.band_glyphs);
 }
 
 void LoadQuickSaveSlot(TForm1& form) {
@@ -87,7 +87,7 @@ void AskConfirmation(TForm1& form, std::int32_t kind) {
   const std::string question = platform::Utf8ToCp932Lossy(QuestionUtf8(kind));
   const int width = text::MeasureText(form, question, kTextHeight);
   text::DrawTextAt(form, ui.band_darkened, (render::kScreenWidth - width) / 2, kQuestionY, question,
-                   kTextHeight, kWhite);
+                   kTextHeight, kWhite, ui.band_glyphs);
   ui.yes_highlighted = false;
   form.flags.confirm_pending = kind;
   render::Picture shown = ui.band_darkened;

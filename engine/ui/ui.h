@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/picture.h"
+#include "engine/text/system_text.h"
 #include "platform/dialog.h"
 
 namespace vrd {
@@ -33,6 +34,9 @@ struct UiState {
   // hovered choice) comes back whole when the band closes.
   render::Picture band_saved_surface;
   bool yes_highlighted = false;
+  // The question and the answers are drawn at every opening and hover: their
+  // glyphs are made once.
+  text::GlyphMemo band_glyphs;
   // The panel menu offers the recollection entries while a recollected
   // scene plays.
   bool recollection_entries_shown = false;

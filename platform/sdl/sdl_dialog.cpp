@@ -307,8 +307,13 @@ class DialogModal final : public ModalUi {
         for (const std::string& cell : row) shown_text_ += cell;
       }
     }
+    // Text being typed into a field is shown before the dialog hears of it:
+    // its glyphs are needed as soon as it is typed.
+    for (const auto& [key, field] : text_fields_) {
+      if (!field.buffer.empty()) shown_text_ += field.buffer.data();
+    }
     events_.clear();
-    keys_.clear();
+    TakeOnePressOfEachKey();
     close_requested_ = false;
     return open;
   }
@@ -332,6 +337,18 @@ class DialogModal final : public ModalUi {
     bool editing = false;
   };
 
+  // A frame takes one press of each key; further presses of it that came
+  // before the frame (key repeat outrunning a slow frame) wait for the next
+  // frames, so that none is lost.
+  void TakeOnePressOfEachKey() {
+    std::vector<Key> taken;
+    std::vector<Key> later;
+    for (const Key key : keys_) {
+      const bool seen = std::find(taken.begin(), taken.end(), key) != taken.end();
+      (seen ? later : taken).push_back(key);
+    }
+    keys_ = std::move(later);
+  }
   void DrawItems();
   void DrawListView(const Item& item, float width);
   ControlEvent& EventFor(const Item& item) { return events_[item.key]; }
@@ -704,6 +721,7 @@ class MenuModal final : public ModalUi {
   std::vector<MenuItem> items_;
   std::string shown_text_;
   ImVec2 point_;
+  ImVec2 size_{0.0f, 0.0f};  // as last drawn; the first frame of a popup is not shown
   bool opened_ = false;
   bool done_ = false;
   int lit_ = -1;  // the entry the pad has lit, -1 for none
@@ -723,11 +741,19 @@ void MenuModal::Draw(float play_top, bool innermost, const std::function<void()>
     ImGui::OpenPopup(popup_id.c_str());
     opened_ = true;
   }
-  ImGui::SetNextWindowPos(ImVec2(point_.x, play_top + point_.y));
+  // As the system's pop-up menus do, a menu that would run past the right or
+  // the bottom edge of the window opens to the left of or above its point, so
+  // that every entry can be reached.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImVec2 at(point_.x, play_top + point_.y);
+  if (at.x + size_.x > display.x) at.x = std::max(0.0f, at.x - size_.x);
+  if (at.y + size_.y > display.y) at.y = std::max(0.0f, at.y - size_.y);
+  ImGui::SetNextWindowPos(at);
   if (!ImGui::BeginPopup(popup_id.c_str(), kMenuFlags)) {
     done_ = true;  // a click outside closed it
     return;
   }
+  size_ = ImGui::GetWindowSize();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const MenuItem& item = items_[i];
     if (item.id == kMenuSeparator) {

@@ -514,8 +514,11 @@ TEST_F(SdlPlatformTest, DialogTakesThePlayersInputAndKeepsItFromTheEngine) {
                           [] { Click(kLeft + 20, kTop + 117); },  // the first row, twice
                           [] { Click(kLeft + 20, kTop + 117); },
                           [] {
-                            hooks::PushKey("Escape", true);
-                            hooks::PushKey("Escape", false);
+                            // Two presses before one frame: each is taken.
+                            for (int press = 0; press < 2; ++press) {
+                              hooks::PushKey("Escape", true);
+                              hooks::PushKey("Escape", false);
+                            }
                           },
                           [] { hooks::PushQuit(); },  // the window's close box
                       });
@@ -523,11 +526,60 @@ TEST_F(SdlPlatformTest, DialogTakesThePlayersInputAndKeepsItFromTheEngine) {
   EXPECT_EQ(dialog.name,
             "ab\x82\xA0"
             "cdef");
-  const std::vector<std::string> expected = {"box ok",      "column 0", "row 0", "row 0",
-                                             "activated 0", "escape",   "close"};
+  const std::vector<std::string> expected = {"box ok",      "column 0", "row 0",  "row 0",
+                                             "activated 0", "escape",   "escape", "close"};
   EXPECT_EQ(dialog.log, expected);
   EXPECT_GE(sink_.timer_firings, 1);
   EXPECT_TRUE(sink_.calls.empty()) << sink_.calls.front();
+}
+
+// Three tabs, each with its own content; it notes the tab whose content it
+// was asked to draw, and clicks a tab's header when told to.
+class TabDialog : public Dialog {
+ public:
+  std::vector<std::function<void()>> steps;
+  std::vector<std::string> shown;  // the tab drawn, each time it changed
+
+  std::string Title() const override { return "tabs"; }
+  int Width() const override { return 300; }
+  int Height() const override { return 200; }
+  bool Draw(DialogUi& ui) override {
+    constexpr int kFramesPerStep = 6;
+    if (++frame_ % kFramesPerStep == 0 && next_step_ < steps.size()) steps[next_step_++]();
+    if (ui.BeginTabBar("##tabs")) {
+      for (const char* tab : {"one", "two", "three"}) {
+        if (!ui.BeginTab(tab)) continue;
+        ui.Text(tab);
+        if (shown.empty() || shown.back() != tab) shown.push_back(tab);
+        ui.EndTab();
+      }
+      ui.EndTabBar();
+    }
+    return frame_ < 8 * kFramesPerStep;
+  }
+
+ private:
+  int frame_ = 0;
+  std::size_t next_step_ = 0;
+};
+
+TEST_F(SdlPlatformTest, AClickOnATabShowsItsContent) {
+  platform_->ProcessMessages();  // starts the timer
+  // The tab headers run from 8 px into the client area, "three" third.
+  constexpr int kLeft = (800 - 300) / 2;
+  constexpr int kTop = kStripHeight + (600 - 200) / 2;
+  TabDialog dialog;
+  // The pointer comes to a header before it clicks, as a mouse does: a tab
+  // takes a click only where the pointer already rested.
+  dialog.steps = {
+      [] { hooks::PushMouseMotion(kLeft + 95, kTop + 18); }, [] { Click(kLeft + 95, kTop + 18); },
+      [] { hooks::PushMouseMotion(kLeft + 55, kTop + 18); }, [] { Click(kLeft + 55, kTop + 18); }};
+  // The engine presents frames of its own while the dialog is up.
+  std::vector<std::uint8_t> black(800 * 600 * 3, 0);
+  sink_.on_timer = [&] { platform_->Present(FrameView{black.data(), 800, 600, 800 * 3}); };
+  platform_->RunDialog(dialog);
+  sink_.on_timer = nullptr;
+  EXPECT_EQ(dialog.shown, (std::vector<std::string>{"one", "three", "two"}));
 }
 
 TEST_F(SdlPlatformTest, PopupMenuReturnsTheChosenItemOrNothing) {
@@ -537,14 +589,18 @@ TEST_F(SdlPlatformTest, PopupMenuReturnsTheChosenItemOrNothing) {
                             {3, "three", true, /*checked=*/true}};
   struct Case {
     const char* what;
+    int x, y;  // where the menu is asked for, in the play area
     std::function<void()> push;
     std::optional<int> expected;
   };
-  // The menu's top left is at play-area (100, 100), window (100, 124).
+  // The strip puts play-area (100, 100) at window (100, 124).
   const Case cases[] = {
-      {"a click on an item chooses it", [] { Click(140, 138); }, 1},
-      {"Escape closes it", [] { hooks::PushKey("Escape", true); }, std::nullopt},
-      {"a click outside closes it", [] { Click(700, 550); }, std::nullopt},
+      {"a click on an item chooses it", 100, 100, [] { Click(140, 138); }, 1},
+      {"Escape closes it", 100, 100, [] { hooks::PushKey("Escape", true); }, std::nullopt},
+      {"a click outside closes it", 100, 100, [] { Click(700, 550); }, std::nullopt},
+      // Asked for at the bottom right corner, it opens up and to the left, so
+      // its last entry lies just above and left of the point.
+      {"a menu at the corner stays in the window", 796, 596, [] { Click(780, 606); }, 3},
   };
   platform_->ProcessMessages();  // starts the timer
   for (const Case& c : cases) {
@@ -556,7 +612,7 @@ TEST_F(SdlPlatformTest, PopupMenuReturnsTheChosenItemOrNothing) {
       if (++firings == 2) c.push();
       if (firings == 40) hooks::PushKey("Escape", true);
     };
-    EXPECT_EQ(platform_->ShowPopupMenu(items, 100, 100), c.expected) << c.what;
+    EXPECT_EQ(platform_->ShowPopupMenu(items, c.x, c.y), c.expected) << c.what;
     EXPECT_TRUE(sink_.calls.empty()) << c.what << ": " << sink_.calls.front();
   }
   sink_.on_timer = nullptr;

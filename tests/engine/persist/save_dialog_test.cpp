@@ -110,6 +110,23 @@ TEST(SaveDialogTest, SaveWithCommentFromTheListThenLoadIt) {
   EXPECT_TRUE(game.platform.Dialogs().back().taken.size() == 1);
 }
 
+// The text preview shows every row that was on screen as the player saw it:
+// a narrated row starts with its indent, cells the grid holds no character
+// for, so it reads as blanks rather than as an empty row.
+TEST(SaveDialogTest, PreviewShowsIndentedRows) {
+  SceneGame game;
+  TForm1& form = game.StartAtText();
+  const std::string narration = Cp932("夕暮れの丘");
+  auto& row = form.text.char_grid[2];
+  row.fill(0);
+  std::copy(narration.begin(), narration.end(), row.begin() + 2);
+  ASSERT_TRUE(SaveSlot(form, 1, true));
+  TForm9 dialog(form, DialogMode::Load);
+  dialog.SelectRow(0);
+  ASSERT_FALSE(dialog.memo().empty());
+  EXPECT_EQ(dialog.memo().back(), "  " + narration);
+}
+
 // Load mode on an empty slot does nothing and the dialog stays open; delete
 // asks first, and the row reads as empty at once.
 TEST(SaveDialogTest, DeleteAsksThenEmptiesTheRowWhichLoadIgnores) {

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/text.h"
 #include "engine/ui/scene_preference_dialog.h"
 #include "engine/ui/settings_dialog.h"
+#include "engine/ui/ui.h"
 #include "platform/text_codec.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/engine/text/text_test_support.h"
 
 namespace vrd {
 namespace {
@@ -129,6 +132,20 @@ TEST_F(SettingsDialogTest, OnlyTextAndColourControlsSetTheChangedMark) {
     RunDialogOnly({Action(Kind::ShowTab, c.tab), Action(c.kind, c.label, c.number)});
     EXPECT_EQ(form->ui.settings_changed, c.changed) << c.label;
   }
+}
+
+// After a new window colour, the click-wait marker is blended over the screen
+// as it now is, so no box of the old colour stays around it.
+TEST(ApplySettingsTest, ClickWaitMarkerTakesTheNewWindowColour) {
+  EngineFixture engine({{"MAIN", platform::Utf8ToCp932Lossy("あ\n=")}});
+  TForm1& form = testing::StartScript(engine);
+  engine.RunUntil(200);
+  ASSERT_EQ(form.flags.wait_kind, 2);
+  ui::SetWindowColour(form, ui::WindowColour::Red, 200);
+  ui::ApplySettings(form);
+  const render::Picture strip = form.text.click_strip;
+  text::PrepareClickWait(form);
+  EXPECT_EQ(strip.pixels, form.text.click_strip.pixels);
 }
 
 TEST(SettingsDialogRulesTest, FontSizeAndFaceListRules) {
