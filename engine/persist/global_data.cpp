@@ -127,14 +127,22 @@ void ReadRecollectionFile(TForm1& form) {
     slots = DecodeRecollectionFile(*bytes);
     return;
   }
-  // The playlists start empty; the next merge writes them over the damaged
-  // file, as it does with a damaged "save0.dat".
+  // The playlists start empty and the next merge writes them over the damaged
+  // file. Its bytes are kept beside it first, so that nothing the player made
+  // is gone for good: a partly damaged file can still be looked at or mended.
+  std::string kept;
+  if (bytes) {
+    const std::filesystem::path copy_path = path.string() + kDamagedSuffix;
+    if (platform::ReplaceFile(copy_path, *bytes).ok()) kept = copy_path.string();
+  }
   platform::ReportProblemOnce("recollection-read:" + path.string() + ":" + *refusal,
                               "cannot read " + path.string() + ": " + *refusal +
-                                  "; the recollection playlists start empty");
+                                  "; the recollection playlists start empty" +
+                                  (kept.empty() ? "" : "; the old file is kept as " + kept));
   form.MessageBoxUtf8(
       "回想スロットのデータが壊れているため読み込めませんでした。\n回想スロットは空の状態から始まり"
-      "ます。",
+      "ます。" +
+          (kept.empty() ? std::string() : "\n元のファイルは " + kept + " に残しました。"),
       "エラー", platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 

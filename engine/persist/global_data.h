@@ -19,6 +19,9 @@ inline constexpr std::size_t kGlobalFileSize = 10880;
 inline constexpr const char* kGlobalFileName = "save0.dat";
 inline constexpr const char* kGlobalBackupName = "save0.bak";
 inline constexpr const char* kRecollectionFileName = "kaiso.dat";
+// A damaged "kaiso.dat" is kept under its name with this added before it is
+// replaced.
+inline constexpr const char* kDamagedSuffix = ".bad";
 
 // The bytes of "save0.dat" from memory: E flags, gallery and recollection
 // unlocks, read marks.

@@ -42,6 +42,16 @@ std::vector<std::string> SaveFileNames() {
   for (const char* name : {"save0.dat", "save0.bak", "kaiso.dat"}) {
     names.push_back(std::string(kSaveFolder) + "/" + name);
   }
+  // What the game keeps there besides: its automatic saves, the marker of a
+  // run that has not ended, and a damaged "kaiso.dat" it set aside.
+  for (int slot = 1; slot <= kAutoSaveSlots; ++slot) {
+    char name[32];
+    std::snprintf(name, sizeof name, "auto%02d.dat", slot);
+    names.push_back(std::string(kSaveFolder) + "/" + name);
+  }
+  for (const char* name : {"running.lock", "kaiso.dat.bad"}) {
+    names.push_back(std::string(kSaveFolder) + "/" + name);
+  }
   return names;
 }
 

@@ -24,6 +24,8 @@ inline constexpr std::string_view kInstalledGame = "MIRUNE.EXE";
 inline constexpr std::string_view kInstalledRemover = "REMOVER.EXE";
 inline constexpr std::string_view kSaveFolder = "save";
 inline constexpr int kSaveSlots = 99;
+// The game's rotating automatic saves, "auto01.dat" on.
+inline constexpr int kAutoSaveSlots = 5;
 
 // The launcher's temporary copy of the installer.
 inline constexpr std::string_view kTemporaryInstaller = "SUVRDTMP.EXE";

@@ -186,6 +186,8 @@ TEST(GlobalDataTest, RecordSlotsAreKeptInTheRecollectionFile) {
     EXPECT_EQ(game.platform.MessageBoxes().size(), boxes + 1) << c.what;
     EXPECT_EQ(platform::ReadWholeFile(path).value_or(Bytes{}), Bytes(kRecollectionFileSize, 0))
         << c.what;
+    EXPECT_EQ(platform::ReadWholeFile(path.string() + kDamagedSuffix).value_or(Bytes{}), damaged)
+        << c.what;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/archive/ascii.h"
+#include "engine/persist/slot_layout.h"
 #include "installer/common/install_lists.h"
 #include "installer/common/install_progress.h"
 #include "platform/file_io.h"
@@ -105,11 +106,16 @@ TEST_F(FileOpsTest, RemovalDeletesOnlyListedNamesInAnyCaseAndKeepsTheRunningProg
 }
 
 TEST(InstallLists, ListsHoldWhatTheProgramsRelyOn) {
-  // The 99 slots, then the player-wide data and its copy.
-  EXPECT_EQ(SaveFileNames().size(), 102u);
+  // The 99 slots, the player-wide data and its copy, then the automatic saves,
+  // the run marker and a set-aside damaged playlist file.
+  static_assert(kAutoSaveSlots == persist::kAutoSlotCount);
+  EXPECT_EQ(SaveFileNames().size(), 109u);
   EXPECT_EQ(SaveFileNames().front(), "save/save01.dat");
   EXPECT_EQ(SaveFileNames()[98], "save/save99.dat");
-  EXPECT_EQ(SaveFileNames().back(), "save/kaiso.dat");
+  EXPECT_EQ(SaveFileNames()[101], "save/kaiso.dat");
+  EXPECT_EQ(SaveFileNames()[102], "save/auto01.dat");
+  EXPECT_EQ(SaveFileNames()[106], "save/auto05.dat");
+  EXPECT_EQ(SaveFileNames().back(), "save/kaiso.dat.bad");
   // Everything an installation copies is deleted by a removal, under its installed name.
   std::vector<std::string_view> installed;
   for (const Category& category : Categories()) {
