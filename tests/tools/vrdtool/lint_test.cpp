@@ -140,6 +140,61 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
   EXPECT_NE(out_without_disc.str().find("sound effect \"SE02\" not found"), std::string::npos);
 }
 
+TEST(LintTest, CreditScriptsAreCheckedByTheirOwnRules) {
+  struct Line {
+    std::string text;
+    std::string finding;
+  };
+  const std::vector<Line> credits = {
+      {"*MUSIC 1", ""},
+      {"@music 7", "music track 7 (\"M07\") not found"},
+      {"*GRA Abg,2", ""},
+      {"*GRA Agone", "picture \"Agone\" not found"},
+      {"*CENTER xy", ""},
+      {"*CENTER q", "\"CENTER\" knows only the letters x, r and y"},
+      {"*WIN 100,100,700,164", ""},
+      {"Staff", ""},  // a text line: no command word to know
+      {"Story", ""},
+      {"*PUT 1", ""},
+      {"One", ""},
+      {"Two", ""},
+      {"Three", ""},
+      {"*PUT 0", "a block of 3 lines is taller than the text rectangle"},
+      {"*WIN 0,0,0,0", "text rectangle \"0,0,0,0\" is empty; the old one stays"},
+      {"*WIN 600,500,900,600", "text rectangle \"600,500,900,600\" reaches past the screen"},
+      {"*ERA 2", "\"ERA\" takes 0 (at once) or 1 (fading)"},
+      {"*RESET", ""},
+      {"*WAIT 10", ""},
+      {"*WAIT", "\"WAIT\" needs a number of tenths of a second"},
+      {"*FROB 1", "unknown credit command \"FROB\""},
+  };
+  std::vector<std::string> texts;
+  std::string expected;
+  for (std::size_t i = 0; i < credits.size(); ++i) {
+    texts.push_back(credits[i].text);
+    if (!credits[i].finding.empty()) {
+      expected += "staff:" + std::to_string(i + 1) + ": " + credits[i].finding + "\n";
+    }
+  }
+  expected += "sroll:2: no \"}\" line ends the list\n";
+  expected += "endroll:1: the first line is not the time of a scroll step in milliseconds\n";
+  expected += "endroll:3: no \"*\" line ends the picture lines\n";
+
+  testing::ScratchFolder game;
+  WriteArchive(game / "mg_data.vrd",
+               {{"main", StoredScript({"*roll staff", "*roll  staff", "*sroll"})},
+                {"staff", StoredScript(texts)},
+                {"sroll", StoredScript({"Staff", "Story"})},
+                {"endroll", StoredScript({"fast", "Staff", "Story"})}},
+               archive::IndexLayout::Fixed);
+  WriteArchive(game / "mg_gra.vrd", {Named("Abg")});
+  WriteArchive(game / "mg_bgm.vrd", {Named("M01")});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunLint({game.path()}, out, err), 1);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST(LintTest, CleanGameExitsZeroAndMissingArchiveFails) {
   testing::ScratchFolder game;
   WriteArchive(game / "mg_data.vrd", {{"main", StoredScript({"Hello.", "\\"})}},
