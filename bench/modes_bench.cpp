@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/budget.h"
 #include "bench/filled_picture.h"
 #include "engine/modes/modes.h"
 #include "engine/shell/tform1.h"
@@ -23,10 +24,7 @@ namespace {
 constexpr double kEnterBudgetSeconds = 0.100;
 constexpr double kHoverBudgetSeconds = 0.030 * 0.10;
 
-benchmark::Counter OfBudget(double budget_seconds) {
-  return benchmark::Counter(
-      budget_seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using vrd::bench::OfBudget;
 
 vrd::testing::Bytes Stored(int width, int height, std::uint8_t seed) {
   return *vrd::tool::EncodePicture(vrd::bench::Filled(width, height, seed));
@@ -110,70 +108,60 @@ struct BenchGame {
   std::unique_ptr<vrd::TForm1> form;
 };
 
-void BM_EnterRecollection(benchmark::State& state) {
+// Enters a mode with `enter` in every iteration and goes back to play
+// untimed; `prepare` runs untimed before each entry.
+template <class Enter, class Prepare>
+void EnterEachTime(benchmark::State& state, Enter enter, Prepare prepare) {
   BenchGame game;
   for (auto _ : state) {
-    vrd::modes::EnterRecollection(game.Form());
     state.PauseTiming();
+    prepare(game.Form());
+    state.ResumeTiming();
+    enter(game.Form());
+    state.PauseTiming();
+    // The meter leaves by its own roll-out; the other modes only need play back.
+    if (game.Form().flags.run_mode == vrd::shell::kModeYaki) {
+      vrd::modes::CloseJealousyMeter(game.Form());
+    }
     game.BackToPlay();
     state.ResumeTiming();
   }
   state.counters["of_budget"] = OfBudget(kEnterBudgetSeconds);
+}
+
+void Nothing(vrd::TForm1& /*form*/) {}
+
+void BM_EnterRecollection(benchmark::State& state) {
+  EnterEachTime(state, vrd::modes::EnterRecollection, Nothing);
 }
 BENCHMARK(BM_EnterRecollection)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGallery(benchmark::State& state) {
-  BenchGame game;
-  for (auto _ : state) {
-    vrd::modes::OpenViewer(game.Form(), "VIEW_1");
-    state.PauseTiming();
-    game.BackToPlay();
-    state.ResumeTiming();
-  }
-  state.counters["of_budget"] = OfBudget(kEnterBudgetSeconds);
+  EnterEachTime(
+      state, [](vrd::TForm1& form) { vrd::modes::OpenViewer(form, "VIEW_1"); }, Nothing);
 }
 BENCHMARK(BM_OpenGallery)->Unit(benchmark::kMillisecond);
 
 void BM_ShowScenarioTree(benchmark::State& state) {
-  BenchGame game;
-  for (auto _ : state) {
-    vrd::modes::ShowTree(game.Form(), 0);
-    state.PauseTiming();
-    game.BackToPlay();
-    state.ResumeTiming();
-  }
-  state.counters["of_budget"] = OfBudget(kEnterBudgetSeconds);
+  EnterEachTime(
+      state, [](vrd::TForm1& form) { vrd::modes::ShowTree(form, 0); }, Nothing);
 }
 BENCHMARK(BM_ShowScenarioTree)->Unit(benchmark::kMillisecond);
 
 // With the pictures loaded anew each time, as "MemorySaveMode" has it.
 void BM_ShowMap(benchmark::State& state) {
-  BenchGame game;
-  for (auto _ : state) {
-    state.PauseTiming();
-    game.Form().modes.map.pictures_loaded = false;
-    state.ResumeTiming();
-    vrd::modes::ShowMap(game.Form(), "TOWNA");
-    state.PauseTiming();
-    game.BackToPlay();
-    state.ResumeTiming();
-  }
-  state.counters["of_budget"] = OfBudget(kEnterBudgetSeconds);
+  EnterEachTime(
+      state, [](vrd::TForm1& form) { vrd::modes::ShowMap(form, "TOWNA"); },
+      [](vrd::TForm1& form) { form.modes.map.pictures_loaded = false; });
 }
 BENCHMARK(BM_ShowMap)->Unit(benchmark::kMillisecond);
 
 // The pictures and every frame of the roll-in; the pacing's waits cost
 // nothing on the virtual clock, so this is the work the frames take.
 void BM_OpenJealousyMeter(benchmark::State& state) {
-  BenchGame game;
-  game.Form().values.table.V(910) = 7;
-  for (auto _ : state) {
-    vrd::modes::OpenJealousyMeter(game.Form(), 0);
-    state.PauseTiming();
-    vrd::modes::CloseJealousyMeter(game.Form());
-    state.ResumeTiming();
-  }
-  state.counters["of_budget"] = OfBudget(kEnterBudgetSeconds);
+  EnterEachTime(
+      state, [](vrd::TForm1& form) { vrd::modes::OpenJealousyMeter(form, 0); },
+      [](vrd::TForm1& form) { form.values.table.V(910) = 7; });
 }
 BENCHMARK(BM_OpenJealousyMeter)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/budget.h"
 #include "engine/persist/persist.h"
 #include "engine/persist/save_dialog.h"
 #include "engine/persist/slot_codec.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-benchmark::Counter OfBudget(double budget_seconds) {
-  return benchmark::Counter(
-      budget_seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using vrd::bench::OfBudget;
 
 // A game with a full-screen background and a masked character, played to its
 // first page.

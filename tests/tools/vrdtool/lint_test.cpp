@@ -36,11 +36,30 @@ PackEntry Named(std::string name) {
   return PackEntry{std::move(name), {0}};
 }
 
+// A line of a script under test and what lint says of it.
+struct Line {
+  std::string text;
+  std::string finding;  // empty: the line is clean
+};
+
+// The script's lines, and lint's report of them as "SCRIPT:LINE: finding" lines.
+struct LintedScript {
+  std::vector<std::string> texts;
+  std::string expected;
+};
+LintedScript Linted(std::string_view script, const std::vector<Line>& lines) {
+  LintedScript linted;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    linted.texts.push_back(lines[i].text);
+    if (!lines[i].finding.empty()) {
+      linted.expected +=
+          std::string(script) + ":" + std::to_string(i + 1) + ": " + lines[i].finding + "\n";
+    }
+  }
+  return linted;
+}
+
 TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
-  struct Line {
-    std::string text;
-    std::string finding;  // empty: the line is clean
-  };
   const std::string bottom_overflow(130, 'a');  // rows 1-3 hold 40 each, then row 4
   const std::string full_screen_overflow(16 * 38 + 1, 'b');
   const std::vector<Line> lines = {
@@ -103,14 +122,7 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
       {"{", "\"{\" group has no closing \"}\""},
       {"text", ""},
   };
-  std::vector<std::string> texts;
-  std::string expected;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    texts.push_back(lines[i].text);
-    if (!lines[i].finding.empty()) {
-      expected += "main:" + std::to_string(i + 1) + ": " + lines[i].finding + "\n";
-    }
-  }
+  const auto [texts, expected] = Linted("main", lines);
 
   testing::ScratchFolder game;
   WriteArchive(game / "mg_data.vrd",
@@ -141,10 +153,6 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
 }
 
 TEST(LintTest, CreditScriptsAreCheckedByTheirOwnRules) {
-  struct Line {
-    std::string text;
-    std::string finding;
-  };
   const std::vector<Line> credits = {
       {"*MUSIC 1", ""},
       {"@music 7", "music track 7 (\"M07\") not found"},
@@ -168,14 +176,7 @@ TEST(LintTest, CreditScriptsAreCheckedByTheirOwnRules) {
       {"*WAIT", "\"WAIT\" needs a number of tenths of a second"},
       {"*FROB 1", "unknown credit command \"FROB\""},
   };
-  std::vector<std::string> texts;
-  std::string expected;
-  for (std::size_t i = 0; i < credits.size(); ++i) {
-    texts.push_back(credits[i].text);
-    if (!credits[i].finding.empty()) {
-      expected += "staff:" + std::to_string(i + 1) + ": " + credits[i].finding + "\n";
-    }
-  }
+  auto [texts, expected] = Linted("staff", credits);
   expected += "sroll:2: no \"}\" line ends the list\n";
   expected += "endroll:1: the first line is not the time of a scroll step in milliseconds\n";
   expected += "endroll:3: no \"*\" line ends the picture lines\n";
