@@ -21,6 +21,7 @@ namespace {
 using vrd::demo_art::Canvas;
 using vrd::demo_art::Expression;
 using vrd::demo_art::PngChannels;
+using vrd::demo_art::TreePart;
 
 struct PictureJob {
   const char* name;  // entry name in the archive = file name without .png
@@ -57,6 +58,50 @@ constexpr PictureJob kPictures[] = {
     {"sys_bl_bar", vrd::demo_art::PaintBacklogBar, PngChannels::kRgb},
     {"sys_bl_cur", vrd::demo_art::PaintBacklogThumb, PngChannels::kRgb},
     {"sys_blVR", vrd::demo_art::PaintVoiceIcon, PngChannels::kRgb},
+    {"ss_kaiso", vrd::demo_art::PaintRecollectionScreen, PngChannels::kRgb},
+    {"ss_kaiso2", vrd::demo_art::PaintRecollectionScreenLit, PngChannels::kRgb},
+    {"Agal1", [] { return vrd::demo_art::PaintGalleryPicture(0, 0); }, PngChannels::kRgb},
+    {"Agal1_lit", [] { return vrd::demo_art::PaintGalleryPicture(0, 1); }, PngChannels::kRgb},
+    {"Agal1_open", [] { return vrd::demo_art::PaintGalleryPicture(0, 2); }, PngChannels::kRgb},
+    {"Agal2", [] { return vrd::demo_art::PaintGalleryPicture(1, 0); }, PngChannels::kRgb},
+    {"Agal2_lit", [] { return vrd::demo_art::PaintGalleryPicture(1, 1); }, PngChannels::kRgb},
+    {"Agal2_open", [] { return vrd::demo_art::PaintGalleryPicture(1, 2); }, PngChannels::kRgb},
+    {"Amusic", [] { return vrd::demo_art::PaintMusicRoomPicture(0); }, PngChannels::kRgb},
+    {"Amusic_lit", [] { return vrd::demo_art::PaintMusicRoomPicture(1); }, PngChannels::kRgb},
+    {"Amusic_open", [] { return vrd::demo_art::PaintMusicRoomPicture(2); }, PngChannels::kRgb},
+    {"sys_vwplate", vrd::demo_art::PaintGalleryPlate, PngChannels::kRgb},
+    {"sys_vwnum", vrd::demo_art::PaintPercentDigits, PngChannels::kRgb},
+    {"TreeMain", [] { return vrd::demo_art::PaintTreePicture(TreePart::kFrame, false); },
+     PngChannels::kRgb},
+    {"TreeA'", [] { return vrd::demo_art::PaintTreePicture(TreePart::kRoot, false); },
+     PngChannels::kRgb},
+    {"TreeA", [] { return vrd::demo_art::PaintTreePicture(TreePart::kRoot, true); },
+     PngChannels::kRgb},
+    {"TreeB'", [] { return vrd::demo_art::PaintTreePicture(TreePart::kLeftNode, false); },
+     PngChannels::kRgb},
+    {"TreeB", [] { return vrd::demo_art::PaintTreePicture(TreePart::kLeftNode, true); },
+     PngChannels::kRgb},
+    {"8TreeA'", [] { return vrd::demo_art::PaintTreePicture(TreePart::kFirstChild, false); },
+     PngChannels::kRgb},
+    {"8TreeA", [] { return vrd::demo_art::PaintTreePicture(TreePart::kFirstChild, true); },
+     PngChannels::kRgb},
+    {"8TreeB'", [] { return vrd::demo_art::PaintTreePicture(TreePart::kChild, false); },
+     PngChannels::kRgb},
+    {"8TreeB", [] { return vrd::demo_art::PaintTreePicture(TreePart::kChild, true); },
+     PngChannels::kRgb},
+    {"amapa", [] { return vrd::demo_art::PaintTownChart(false); }, PngChannels::kRgb},
+    {"amapb", [] { return vrd::demo_art::PaintTownChart(true); }, PngChannels::kRgb},
+    {"mapchar", vrd::demo_art::PaintMapIcons, PngChannels::kRgb},
+    {"TOREN_00", [] { return vrd::demo_art::PaintJealousyMeter(5); }, PngChannels::kRgb},
+    {"TOREN_P01", [] { return vrd::demo_art::PaintJealousyMeter(4); }, PngChannels::kRgb},
+    {"TOREN_P02", [] { return vrd::demo_art::PaintJealousyMeter(3); }, PngChannels::kRgb},
+    {"TOREN_P03", [] { return vrd::demo_art::PaintJealousyMeter(2); }, PngChannels::kRgb},
+    {"TOREN_P04", [] { return vrd::demo_art::PaintJealousyMeter(1); }, PngChannels::kRgb},
+    {"TOREN_T01", [] { return vrd::demo_art::PaintJealousyMeter(6); }, PngChannels::kRgb},
+    {"TOREN_T02", [] { return vrd::demo_art::PaintJealousyMeter(7); }, PngChannels::kRgb},
+    {"TOREN_T03", [] { return vrd::demo_art::PaintJealousyMeter(8); }, PngChannels::kRgb},
+    {"TOREN_T04", [] { return vrd::demo_art::PaintJealousyMeter(9); }, PngChannels::kRgb},
+    {"Acredits", vrd::demo_art::PaintCreditsCard, PngChannels::kRgb},
 };
 
 // Where the engine puts a picture of `width` centred on x (left 250, right 550, centre 400),

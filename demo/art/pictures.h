@@ -56,4 +56,27 @@ Canvas PaintBacklogBar();
 Canvas PaintBacklogThumb();
 Canvas PaintVoiceIcon();
 
+// The extra modes' screens. Pictures drawn with a mask are laid out as the engine reads them:
+// the colour beside its opacity.
+// Recollection: the screen and its twin with every tab, button and slot lit.
+Canvas PaintRecollectionScreen();
+Canvas PaintRecollectionScreenLit();
+// Gallery page 0 or 1 and the music room, each in three looks: 0 the page, 1 lit (hover),
+// 2 with its pictures in place (and its buttons pressed); the plate over an entry not yet
+// seen and the digit strip of the completion percentage.
+Canvas PaintGalleryPicture(int page, int look);
+Canvas PaintMusicRoomPicture(int look);
+Canvas PaintGalleryPlate();
+Canvas PaintPercentDigits();
+// The scenario tree's frame and node plates (normal or lit).
+enum class TreePart { kFrame, kRoot, kLeftNode, kFirstChild, kChild };
+Canvas PaintTreePicture(TreePart part, bool lit);
+// Map mode: the town chart by night or at dusk, and the six characters' icons.
+Canvas PaintTownChart(bool dusk);
+Canvas PaintMapIcons();
+// The jealousy meter at level 1-9 (5 is the middle).
+Canvas PaintJealousyMeter(int level);
+// The backdrop of the credits.
+Canvas PaintCreditsCard();
+
 }  // namespace vrd::demo_art

@@ -1,6 +1,6 @@
 // Lettering for the demo's system pictures and title cards, drawn as brush strokes: capital
-// Latin letters on a 4 x 6 grid, and the four characters of the game's title on a 10 x 10
-// grid. No font file is involved, so every build paints the same letters.
+// Latin letters and digits on a 4 x 6 grid, and the four characters of the game's title on a 10 x
+// 10 grid. No font file is involved, so every build paints the same letters.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,7 @@
 
 namespace vrd::demo_art {
 
-// `text` (A-Z, digits 0-9 are not drawn, '.', '-' and blanks) with its top-left at (x, y),
+// `text` (A-Z, 0-9, '.', '-', '%', '/' and blanks) with its top-left at (x, y),
 // capitals `height` pixels tall, strokes `weight` pixels wide, letters `spacing` apart beyond
 // their own width.
 Mask LatinTextMask(std::string_view text, float x, float y, float height, float weight,

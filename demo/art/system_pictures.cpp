@@ -6,60 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "demo/art/ornaments.h"
 #include "demo/art/pictures.h"
+#include "demo/art/sprite_layout.h"
 #include "demo/art/stroke_font.h"
 
 namespace vrd::demo_art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-Color ColourAt(const Canvas& canvas, int x, int y) {
-  const Canvas::Pixel& p = canvas.At(x, y);
-  if (p.a <= 0.0f) return {0, 0, 0};
-  return {p.r / p.a, p.g / p.a, p.b / p.a};
-}
-
-float AlphaAt(const Canvas& canvas, int x, int y) {
-  return canvas.At(x, y).a;
-}
-
-Color Grey(float level) {
-  return {level, level, level};
-}
-
-// A horizontal capsule: a band with round ends.
-Mask Capsule(float x0, float x1, float centre_y, float height) {
-  const float r = height / 2;
-  return StrokeMask({{x0 + r, centre_y}, {x1 - r, centre_y}}, height, height);
-}
-
-Mask Ring(const Mask& outer, const Mask& inner) {
-  return Subtract(outer, inner);
-}
-
-std::vector<Vec2> StarPoints(Vec2 centre, float outer, float inner, float turn) {
-  std::vector<Vec2> star;
-  for (int i = 0; i < 10; ++i) {
-    const float angle = -kPi / 2 + turn + kPi * i / 5;
-    const float radius = i % 2 ? inner : outer;
-    star.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
-  }
-  return star;
-}
-
-// A four-pointed glint.
-Mask Sparkle(Vec2 centre, float size) {
-  const float thin = size * 0.22f;
-  return PolygonMask({{centre.x, centre.y - size},
-                      {centre.x + thin, centre.y - thin},
-                      {centre.x + size, centre.y},
-                      {centre.x + thin, centre.y + thin},
-                      {centre.x, centre.y + size},
-                      {centre.x - thin, centre.y + thin},
-                      {centre.x - size, centre.y},
-                      {centre.x - thin, centre.y - thin}});
-}
 
 // ---- Quick buttons: 48 x 18 each, a translucent capsule with its label.
 
@@ -161,18 +116,6 @@ Canvas PaintChoiceLook(int width) {
   button.Fill(Sparkle({20, 20}, 6), Rgb(0xFFE9A8));
   button.Fill(Sparkle({width - 20.0f, 20}, 6), Rgb(0xFFE9A8));
   return button;
-}
-
-// Colour in the left half, opacity in the right half.
-Canvas SideBySide(const Canvas& look) {
-  const int half = look.width();
-  Canvas out(half * 2, look.height());
-  out.PaintEverywhere([&](float fx, float fy) {
-    const int x = static_cast<int>(fx);
-    const int y = static_cast<int>(fy);
-    return x < half ? ColourAt(look, x, y) : Grey(AlphaAt(look, x - half, y));
-  });
-  return out;
 }
 
 }  // namespace

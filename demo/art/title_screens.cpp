@@ -84,6 +84,17 @@ Canvas PaintEndCard() {
   return card;
 }
 
+Canvas PaintCreditsCard() {
+  // The hill by night, dimmed, with a pane in the middle for the credit lines.
+  Canvas card = PaintHillNight();
+  card.Fill(RectMask(0, 0, kWidth, kHeight), Rgb(0x060814), 0.35f);
+  const Mask pane = RectMask(150, 150, 650, 470).Blurred(24);
+  card.Fill(pane, Rgb(0x05071A), 0.55f);
+  Letter(card, CentredLatin("STARGAZING HILL", 60, 20, 2.2f, 8), Rgb(0xFFF6E2), Rgb(0xFFD98A),
+         0.4f);
+  return card;
+}
+
 Canvas PaintTownMap() {
   Canvas town = PaintTownNight();
   // The three places of the map script, outlined so that they can be found at a glance.

@@ -1,6 +1,7 @@
 #include "engine/modes/credit_script.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/archive/ascii.h"
 #include "engine/script/commands.h"
@@ -24,6 +25,25 @@ CreditLine ParseCreditLine(std::string_view line) {
   while (i < line.size() && (line[i] == '\t' || line[i] == ' ')) ++i;
   parsed.argument = line.substr(i);
   return parsed;
+}
+
+CreditCommand CreditCommandOf(std::string_view keyword) {
+  constexpr std::pair<std::string_view, CreditCommand> kCommands[] = {
+      {"MUSIC", CreditCommand::kMusic},  {"GRA", CreditCommand::kGra},
+      {"WIN", CreditCommand::kWin},      {"PUT", CreditCommand::kPut},
+      {"ERA", CreditCommand::kEra},      {"RESET", CreditCommand::kReset},
+      {"HOOK", CreditCommand::kHook},    {"WAIT", CreditCommand::kWait},
+      {"CENTER", CreditCommand::kCenter}};
+  for (const auto& [word, command] : kCommands) {
+    if (word == keyword) return command;
+  }
+  return CreditCommand::kUnknown;
+}
+
+CreditPicture ParseCreditPicture(std::string_view argument) {
+  const std::size_t comma = argument.find(',');
+  if (comma == std::string_view::npos) return {argument, 1};
+  return {argument.substr(0, comma), script::ParseCommandNumber(argument.substr(comma + 1))};
 }
 
 void ApplyCenter(CreditLayout& layout, std::string_view letters) {

@@ -15,6 +15,28 @@ struct CreditLine {
 
 CreditLine ParseCreditLine(std::string_view line);
 
+// The commands a credit script knows; any other keyword is passed over.
+enum class CreditCommand {
+  kUnknown,
+  kMusic,
+  kGra,
+  kWin,
+  kPut,
+  kEra,
+  kReset,
+  kHook,
+  kWait,
+  kCenter
+};
+CreditCommand CreditCommandOf(std::string_view keyword);
+
+// "GRA": a picture name, and after a comma the effect (1 when none is given).
+struct CreditPicture {
+  std::string_view name;
+  int effect = 1;
+};
+CreditPicture ParseCreditPicture(std::string_view argument);
+
 // The text rectangle and how a block sits in it.
 struct CreditLayout {
   int x1 = 200;

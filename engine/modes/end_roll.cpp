@@ -74,39 +74,47 @@ class CreditRoll {
   }
 
   void Command(const CreditLine& line) {
-    const std::string& k = line.keyword;
     const int number = script::ParseCommandNumber(line.argument);
-    if (k == "MUSIC") {
-      if (number == 0) {
-        sound::StopMusic(form_);
-      } else {
-        sound::RequestMusic(form_, number);
-      }
-    } else if (k == "GRA") {
-      ShowPicture(line.argument);
-    } else if (k == "WIN") {
-      if (ApplyWindow(layout_, line.argument)) ResizePictures();
-    } else if (k == "PUT") {
-      Put(number, line.argument);
-    } else if (k == "ERA") {
-      Erase(number);
-    } else if (k == "RESET" || k == "HOOK") {
-      base_ = form_.platform.TickCount();
-    } else if (k == "WAIT") {
-      Wait(number);
-    } else if (k == "CENTER") {
-      ApplyCenter(layout_, line.argument);
+    switch (CreditCommandOf(line.keyword)) {
+      case CreditCommand::kMusic:
+        if (number == 0) {
+          sound::StopMusic(form_);
+        } else {
+          sound::RequestMusic(form_, number);
+        }
+        break;
+      case CreditCommand::kGra:
+        ShowPicture(line.argument);
+        break;
+      case CreditCommand::kWin:
+        if (ApplyWindow(layout_, line.argument)) ResizePictures();
+        break;
+      case CreditCommand::kPut:
+        Put(number, line.argument);
+        break;
+      case CreditCommand::kEra:
+        Erase(number);
+        break;
+      case CreditCommand::kReset:
+      case CreditCommand::kHook:
+        base_ = form_.platform.TickCount();
+        break;
+      case CreditCommand::kWait:
+        Wait(number);
+        break;
+      case CreditCommand::kCenter:
+        ApplyCenter(layout_, line.argument);
+        break;
+      case CreditCommand::kUnknown:
+        break;
     }
   }
 
   void ShowPicture(std::string_view argument) {
     auto& screen = form_.screen;
-    const std::size_t comma = argument.find(',');
-    const std::string name(argument.substr(0, comma));
-    const int effect = comma == std::string_view::npos
-                           ? 1
-                           : script::ParseCommandNumber(argument.substr(comma + 1));
-    archive::LoadPicture(form_.archives, name, screen.composite);
+    const CreditPicture picture = ParseCreditPicture(argument);
+    const int effect = picture.effect;
+    archive::LoadPicture(form_.archives, picture.name, screen.composite);
     if (effect == 1 || effect == 2) {
       Fade(form_, effect == 1 ? kCrossFadeStep : kSlowFadeStep, [&](int weight) {
         render::CrossFade(screen.composite, screen.display_buffer, weight, screen.work_buffer);

@@ -59,7 +59,7 @@ Rect ElementRect(const GalleryState& g, int element) {
 }
 
 void CopyElement(const Picture& from, const Rect& r, Picture& to) {
-  CopyRect(from, r.x1, r.y1, r.Width(), r.Height(), to, r.x1, r.y1);
+  CopyInPlace(from, r.x1, r.y1, r.Width(), r.Height(), to);
 }
 
 void DrawPercent(TForm1& form, int percent) {
@@ -102,8 +102,8 @@ void DrawPage(TForm1& form) {
 }
 
 void RestoreCaption(TForm1& form) {
-  CopyRect(form.screen.background_layer, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight,
-           form.screen.display_buffer, kCaptionX, kCaptionY);
+  CopyInPlace(form.screen.background_layer, kCaptionX, kCaptionY, kCaptionWidth, kCaptionHeight,
+              form.screen.display_buffer);
 }
 
 // The rectangle as the blend of the page and the highlight, `weight` of 256

@@ -18,6 +18,14 @@ namespace vrd::modes {
 void CopyRect(const render::Picture& from, int sx, int sy, int w, int h, render::Picture& to,
               int dx, int dy);
 
+// Copies the w x h block at (x, y) of `from` to the same place of `to`: the
+// modes' screens take a lit or pressed look of an element from a twin picture
+// of the same layout.
+inline void CopyInPlace(const render::Picture& from, int x, int y, int w, int h,
+                        render::Picture& to) {
+  CopyRect(from, x, y, w, h, to, x, y);
+}
+
 // Shows `picture` (screen-sized) on the window.
 void ShowOnWindow(TForm1& form, const render::Picture& picture);
 

@@ -39,7 +39,7 @@ RecollectionState& State(TForm1& form) {
 }
 
 void CopyBox(const Picture& from, const G::Box& box, Picture& to) {
-  CopyRect(from, box.x, box.y, box.w, box.h, to, box.x, box.y);
+  CopyInPlace(from, box.x, box.y, box.w, box.h, to);
 }
 
 // Playlists come back from disk, so they may name scenes this game's list

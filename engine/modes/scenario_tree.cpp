@@ -177,7 +177,7 @@ void HoverTree(TForm1& form, int x, int y) {
       DrawChildren(form, *tree, -1);
     }
   } else if (x > G::kLeftEndX && x <= G::kRightEndX) {
-    CopyRect(screen.spare_buffer, 335, 17, 345, 750, screen.display_buffer, 335, 17);
+    CopyInPlace(screen.spare_buffer, 335, 17, 345, 750, screen.display_buffer);
     if (y < t.offset) {
       t.selected.clear();
       DrawChildren(form, *tree, -1);

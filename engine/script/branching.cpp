@@ -144,6 +144,13 @@ void CommandEnd(TForm1& form) {
   }
 }
 
+// A called script goes back to the line after its "call " (or after the mode
+// command that called it, a map or a tree); with nothing on the stack there is
+// nowhere to return to, and unlike "end" it never ends a replayed scene.
+void CommandReturn(TForm1& form) {
+  ReturnToCaller(form);
+}
+
 void CommandExit(TForm1& form) {
   switch (form.script.replay_origin) {
     case 1:

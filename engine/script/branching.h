@@ -37,6 +37,7 @@ void CommandSwitch(TForm1& form, std::string_view arguments);
 void CommandCjmp(TForm1& form, std::string_view arguments);
 void CommandCall(TForm1& form, std::string_view arguments);
 void CommandEnd(TForm1& form);
+void CommandReturn(TForm1& form);
 void CommandExit(TForm1& form);
 void CommandChain(TForm1& form, std::string_view arguments);
 

@@ -318,7 +318,7 @@ constexpr std::array<Command, kCommandCount> kCommands = {{
     {"title ", SetChapterTitle, kContinueStep},
     {"backto", RememberResumePoint, kContinueStep},
     {"map", StartMap, kEndStep},
-    {"return ", NoEffect, kContinueStep},
+    {"return ", WithoutArguments<CommandReturn>, kEndStep},
     {"roll ", StartRoll, kEndStep},
     {"anim", PlayAnimation, kEndStep},
     {"shake", render::CommandShake, kEndStep},

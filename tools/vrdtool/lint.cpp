@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "tools/vrdtool/archive_reader.h"
 #include "tools/vrdtool/commands.h"
+#include "tools/vrdtool/credit_lint.h"
 #include "tools/vrdtool/script_lint.h"
 
 namespace vrd::tool {
@@ -20,6 +22,10 @@ namespace {
 // Scripts other parts of the engine read as tables, not as lines to run.
 constexpr std::array<std::string_view, 8> kDataScripts = {
     "VIEW", "SYS_FLASHBAK", "SELTREE", "MAP", "MAPCTRL", "ENDROLL", "SROLL", "EFFECT"};
+
+// The credit lists of "sroll" and of the ending credits.
+constexpr std::string_view kScrollingList = "SROLL";
+constexpr std::string_view kEndingCredits = "ENDROLL";
 
 bool IsDataScript(std::string_view upper_name) {
   for (const std::string_view name : kDataScripts) {
@@ -92,17 +98,22 @@ int RunLint(const LintOptions& options, std::ostream& out, std::ostream& err) {
   script::ScriptState state;
   state.AllocateBuffers();
   std::map<std::string, std::optional<std::vector<std::uint8_t>>> loaded;
+  std::set<std::string> credit_scripts;
   const LintWorld world{
-      archives, [&](std::string_view name) {
+      archives,
+      [&](std::string_view name) {
         auto [at, added] = loaded.try_emplace(AsciiUpper(name));
         if (added && script::LoadScriptBytes(state, archives, name, script::ScriptTarget::Data)) {
           const auto data = state.Data();
           at->second.emplace(data.begin(), data.end());
         }
         return at->second;
-      }};
+      },
+      [&](std::string_view name) { credit_scripts.insert(AsciiUpper(name)); }};
 
-  bool found = false;
+  // The story scripts first: they name the credit scripts, which are read by
+  // other rules and whose story findings would be noise.
+  std::map<std::string, std::vector<LintFinding>> story_findings;
   for (const ScriptName& name : scripts) {
     if (IsDataScript(name.upper)) continue;
     const auto script = world.load_script(name.upper);
@@ -111,8 +122,26 @@ int RunLint(const LintOptions& options, std::ostream& out, std::ostream& err) {
       readable = false;
       continue;
     }
+    story_findings[name.upper] = LintScript(*script, world);
+  }
+
+  bool found = false;
+  for (const ScriptName& name : scripts) {
+    std::vector<LintFinding> findings;
+    if (credit_scripts.contains(name.upper)) {
+      if (const auto script = world.load_script(name.upper)) {
+        findings = LintCreditScript(*script, archives);
+      }
+    } else if (name.upper == kScrollingList || name.upper == kEndingCredits) {
+      if (const auto script = world.load_script(name.upper)) {
+        findings =
+            name.upper == kScrollingList ? LintScrollingList(*script) : LintEndingCredits(*script);
+      }
+    } else if (const auto at = story_findings.find(name.upper); at != story_findings.end()) {
+      findings = std::move(at->second);
+    }
     const std::string shown = platform::Cp932ToUtf8Lossy(name.stored);
-    for (const LintFinding& finding : LintScript(*script, world)) {
+    for (const LintFinding& finding : findings) {
       out << shown << ":" << finding.line << ": " << finding.message << "\n";
       found = true;
     }

@@ -29,17 +29,6 @@ using script::TrimLeadingBlanks;
 // The data script the clickable areas of "clickmap " come from.
 constexpr std::string_view kAreaScript = "map";
 
-std::string Quoted(std::string_view cp932) {
-  return "\"" + platform::Cp932ToUtf8Lossy(cp932) + "\"";
-}
-
-bool PictureFound(const archive::ArchiveSet& archives, std::string_view name) {
-  const auto order = archive::PictureSearchOrder(archives);
-  return std::any_of(order.begin(), order.end(), [name](const archive::ArchiveIndex* index) {
-    return archive::FindEntry(*index, name) >= 0;
-  });
-}
-
 // The first word of a command line's text, for naming an unknown command.
 std::string_view CommandWordOf(std::string_view text) {
   return text.substr(0, std::min(text.find(' '), text.size()));
@@ -162,7 +151,9 @@ class ScriptLinter {
     } else if (word == "music ") {
       CheckMusic(sound::MusicCommandTrack(arguments));
     } else if (word == "roll ") {
-      CheckDataScript(arguments);
+      const std::string_view name = TrimLeadingBlanks(arguments);
+      CheckDataScript(name);
+      if (world_.note_credit_script) world_.note_credit_script(name);
     } else if (word == "anim") {
       CheckAnimation(render::AnimationName(render::SplitAnimationCommand(arguments).arguments));
     } else if (word == "effect") {
@@ -366,9 +357,7 @@ class ScriptLinter {
   }
 
   void CheckPicture(std::string_view name) {
-    if (PictureFound(world_.archives, name)) return;
-    const bool mask = !name.empty() && name.front() == 'M';
-    Report(std::string(mask ? "mask " : "picture ") + Quoted(name) + " not found");
+    if (auto missing = MissingPicture(world_.archives, name)) Report(std::move(*missing));
   }
 
   void CheckSound(std::string_view kind, std::string_view name) {
@@ -377,10 +366,7 @@ class ScriptLinter {
   }
 
   void CheckMusic(int track) {
-    if (track <= 0) return;  // 0 stops the music, a negative number fades it out
-    const std::string entry = sound::MusicEntryName(track);
-    if (archive::FindEntry(world_.archives.music, entry) >= 0) return;
-    Report("music track " + std::to_string(track) + " (" + Quoted(entry) + ") not found");
+    if (auto missing = MissingMusic(world_.archives, track)) Report(std::move(*missing));
   }
 
   void CheckAnimation(std::string_view name) {
@@ -439,6 +425,29 @@ class ScriptLinter {
 };
 
 }  // namespace
+
+std::string Quoted(std::string_view cp932) {
+  return "\"" + platform::Cp932ToUtf8Lossy(cp932) + "\"";
+}
+
+std::optional<std::string> MissingPicture(const archive::ArchiveSet& archives,
+                                          std::string_view name) {
+  const auto order = archive::PictureSearchOrder(archives);
+  if (std::any_of(order.begin(), order.end(), [name](const archive::ArchiveIndex* index) {
+        return archive::FindEntry(*index, name) >= 0;
+      })) {
+    return std::nullopt;
+  }
+  const bool mask = !name.empty() && name.front() == 'M';
+  return std::string(mask ? "mask " : "picture ") + Quoted(name) + " not found";
+}
+
+std::optional<std::string> MissingMusic(const archive::ArchiveSet& archives, int track) {
+  if (track <= 0) return std::nullopt;  // 0 stops the music, a negative number fades it out
+  const std::string entry = sound::MusicEntryName(track);
+  if (archive::FindEntry(archives.music, entry) >= 0) return std::nullopt;
+  return "music track " + std::to_string(track) + " (" + Quoted(entry) + ") not found";
+}
 
 std::vector<LintFinding> LintScript(std::span<const std::uint8_t> script, const LintWorld& world) {
   return ScriptLinter(script, world).Run();

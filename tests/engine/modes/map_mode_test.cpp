@@ -63,7 +63,7 @@ TEST(MapModeTest, ChoosingACharacterCallsItsScriptAndComesBack) {
   std::string mapctrl;
   for (const std::string& line : kMapctrl) mapctrl += line + "\n";
   testing::EngineFixture engine({{"MAIN", "*sleep 0\n*map towna\n!V002=1\n*sleep 0"},
-                                 {"MEET4", "!V003=4\n*end"},
+                                 {"MEET4", "!V003=4\n*return \n!V003=5"},
                                  {"MAPCTRL", mapctrl}});
   TForm1& form = engine.Start();
   engine.RunUntil(100);

@@ -97,6 +97,13 @@ TEST(BranchingTest, CallsReturnAndTheStackIsBounded) {
   EXPECT_EQ(played.V(4), 1);
   EXPECT_EQ(played.form().script.call_depth, 0);
 
+  // "return " leaves a called script at once; with nothing to return to it is passed over.
+  Played returned({{"MAIN", "*call SUB\n!V002=V001\n*return \n!V003=1"},
+                   {"SUB", "!V001=1\n*return \n!V001=2"}});
+  EXPECT_EQ(returned.V(2), 1);
+  EXPECT_EQ(returned.V(1), 1);
+  EXPECT_EQ(returned.V(3), 1);
+
   // Ten nested calls: the tenth is refused and play goes on in the ninth.
   Played deep({{"MAIN", "*call DEEP"}, {"DEEP", "!V001=V001+1\n*call DEEP\n!V002=V002+1"}});
   EXPECT_EQ(deep.V(1), 9);

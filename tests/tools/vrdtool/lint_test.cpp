@@ -36,11 +36,30 @@ PackEntry Named(std::string name) {
   return PackEntry{std::move(name), {0}};
 }
 
+// A line of a script under test and what lint says of it.
+struct Line {
+  std::string text;
+  std::string finding;  // empty: the line is clean
+};
+
+// The script's lines, and lint's report of them as "SCRIPT:LINE: finding" lines.
+struct LintedScript {
+  std::vector<std::string> texts;
+  std::string expected;
+};
+LintedScript Linted(std::string_view script, const std::vector<Line>& lines) {
+  LintedScript linted;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    linted.texts.push_back(lines[i].text);
+    if (!lines[i].finding.empty()) {
+      linted.expected +=
+          std::string(script) + ":" + std::to_string(i + 1) + ": " + lines[i].finding + "\n";
+    }
+  }
+  return linted;
+}
+
 TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
-  struct Line {
-    std::string text;
-    std::string finding;  // empty: the line is clean
-  };
   const std::string bottom_overflow(130, 'a');  // rows 1-3 hold 40 each, then row 4
   const std::string full_screen_overflow(16 * 38 + 1, 'b');
   const std::vector<Line> lines = {
@@ -103,14 +122,7 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
       {"{", "\"{\" group has no closing \"}\""},
       {"text", ""},
   };
-  std::vector<std::string> texts;
-  std::string expected;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    texts.push_back(lines[i].text);
-    if (!lines[i].finding.empty()) {
-      expected += "main:" + std::to_string(i + 1) + ": " + lines[i].finding + "\n";
-    }
-  }
+  const auto [texts, expected] = Linted("main", lines);
 
   testing::ScratchFolder game;
   WriteArchive(game / "mg_data.vrd",
@@ -138,6 +150,50 @@ TEST(LintTest, ReportsEachFaultOnceAndTheCleanLinesNot) {
   std::ostringstream out_without_disc;
   RunLint({game.path(), "elsewhere"}, out_without_disc, err);
   EXPECT_NE(out_without_disc.str().find("sound effect \"SE02\" not found"), std::string::npos);
+}
+
+TEST(LintTest, CreditScriptsAreCheckedByTheirOwnRules) {
+  const std::vector<Line> credits = {
+      {"*MUSIC 1", ""},
+      {"@music 7", "music track 7 (\"M07\") not found"},
+      {"*GRA Abg,2", ""},
+      {"*GRA Agone", "picture \"Agone\" not found"},
+      {"*CENTER xy", ""},
+      {"*CENTER q", "\"CENTER\" knows only the letters x, r and y"},
+      {"*WIN 100,100,700,164", ""},
+      {"Staff", ""},  // a text line: no command word to know
+      {"Story", ""},
+      {"*PUT 1", ""},
+      {"One", ""},
+      {"Two", ""},
+      {"Three", ""},
+      {"*PUT 0", "a block of 3 lines is taller than the text rectangle"},
+      {"*WIN 0,0,0,0", "text rectangle \"0,0,0,0\" is empty; the old one stays"},
+      {"*WIN 600,500,900,600", "text rectangle \"600,500,900,600\" reaches past the screen"},
+      {"*ERA 2", "\"ERA\" takes 0 (at once) or 1 (fading)"},
+      {"*RESET", ""},
+      {"*WAIT 10", ""},
+      {"*WAIT", "\"WAIT\" needs a number of tenths of a second"},
+      {"*FROB 1", "unknown credit command \"FROB\""},
+  };
+  auto [texts, expected] = Linted("staff", credits);
+  expected += "sroll:2: no \"}\" line ends the list\n";
+  expected += "endroll:1: the first line is not the time of a scroll step in milliseconds\n";
+  expected += "endroll:3: no \"*\" line ends the picture lines\n";
+
+  testing::ScratchFolder game;
+  WriteArchive(game / "mg_data.vrd",
+               {{"main", StoredScript({"*roll staff", "*roll  staff", "*sroll"})},
+                {"staff", StoredScript(texts)},
+                {"sroll", StoredScript({"Staff", "Story"})},
+                {"endroll", StoredScript({"fast", "Staff", "Story"})}},
+               archive::IndexLayout::Fixed);
+  WriteArchive(game / "mg_gra.vrd", {Named("Abg")});
+  WriteArchive(game / "mg_bgm.vrd", {Named("M01")});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunLint({game.path()}, out, err), 1);
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(LintTest, CleanGameExitsZeroAndMissingArchiveFails) {
