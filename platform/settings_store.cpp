@@ -542,7 +542,9 @@ void SettingsStore::Tell(SettingsProblem problem, const std::string& reason) con
       message = "the settings cannot be saved to " + path + " (" + reason + ")";
       break;
   }
-  if (ReportProblemOnce(key, message) && listener_) listener_(problem, message);
+  const ProblemOutput output =
+      listener_tells_standard_error_ ? ProblemOutput::LogOnly : ProblemOutput::StandardErrorAndLog;
+  if (ReportProblemOnce(key, message, output) && listener_) listener_(problem, message);
 }
 
 void SettingsStore::Adopt(Loaded loaded) const {

@@ -134,9 +134,14 @@ class SettingsStore {
 
   // Each kind of problem is told once in the run: on standard error and in the
   // problem log, and then to the listener (the engine shows it in its window)
-  // with that same text. The listener is called from the read or write that met the problem.
+  // with that same text. The listener is called from the read or write that
+  // met the problem. A listener whose telling reaches standard error itself
+  // (`tells_standard_error`) keeps the store from writing it there a second time.
   using ProblemListener = std::function<void(SettingsProblem, std::string_view message)>;
-  void SetProblemListener(ProblemListener listener) { listener_ = std::move(listener); }
+  void SetProblemListener(ProblemListener listener, bool tells_standard_error = false) {
+    listener_ = std::move(listener);
+    listener_tells_standard_error_ = listener_ && tells_standard_error;
+  }
 
  private:
   // What identifies the file's contents on disk without reading them.
@@ -169,6 +174,7 @@ class SettingsStore {
   mutable bool read_ = false;
   mutable SettingsProblem read_problem_ = SettingsProblem::None;
   ProblemListener listener_;
+  bool listener_tells_standard_error_ = false;
 };
 
 // Parses decimal text the way settings are read: optional blanks, an optional
