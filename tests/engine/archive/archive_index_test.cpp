@@ -102,7 +102,9 @@ TEST(ArchiveIndexTest, EntriesReachingPastTheFileCannotBeRead) {
   EXPECT_FALSE(ReadEntry(index, 1, kClaimed).has_value());
   watching = false;
   // What the damaged index claims is never allocated.
-  if (hooked) EXPECT_LT(largest_allocation.load(), std::size_t{1} << 20);
+  if (hooked) {
+    EXPECT_LT(largest_allocation.load(), std::size_t{1} << 20);
+  }
   EXPECT_FALSE(ReadEntry(index, 2).has_value());
   EXPECT_FALSE(ReadEntry(index, 0, 4).has_value());  // over the caller's limit
 }
