@@ -2,6 +2,7 @@
 // Ogg voices, JPEG pictures, streamed music and the files vrdtool reads. Run
 // once with the corpus folder (fuzz/corpus) to remake them; the files it
 // writes are committed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +70,38 @@ Bytes MusicTrack() {
   return entry;
 }
 
+// A voice followed by a second logical stream of the same voice (another
+// serial number) whose setup header is damaged. Looking through the links of
+// the chain, libvorbisfile refuses the file and keeps 8 bytes it allocated:
+// the leak fuzz/lsan.supp suppresses, which this seed shows in every run.
+Bytes ChainWithDamagedSetup() {
+  const Bytes voice = vrd::testing::EncodeOggTone(8000, 0.05);
+  constexpr std::size_t kPageHeaderBytes = 27;  // up to the segment table
+  constexpr std::size_t kSerialAt = 14;
+  constexpr std::size_t kSegmentsAt = 26;
+  constexpr std::uint32_t kSecondSerial = 2;
+  constexpr std::string_view kSetupSignature = "\x05vorbis";
+  Bytes out = voice;
+  std::size_t at = 0;
+  while (at + kPageHeaderBytes <= voice.size()) {
+    const std::size_t header_bytes = kPageHeaderBytes + voice[at + kSegmentsAt];
+    std::size_t body_bytes = 0;
+    for (std::size_t i = kPageHeaderBytes; i < header_bytes; ++i) body_bytes += voice[at + i];
+    Bytes page(voice.begin() + static_cast<std::ptrdiff_t>(at),
+               voice.begin() + static_cast<std::ptrdiff_t>(at + header_bytes + body_bytes));
+    vrd::WriteLe32(page.data() + kSerialAt, kSecondSerial);
+    const auto setup =
+        std::search(page.begin(), page.end(), kSetupSignature.begin(), kSetupSignature.end());
+    if (setup != page.end()) setup[1] = 'X';
+    ogg_page parts{page.data(), static_cast<long>(header_bytes), page.data() + header_bytes,
+                   static_cast<long>(body_bytes)};
+    ogg_page_checksum_set(&parts);
+    out.insert(out.end(), page.begin(), page.end());
+    at += header_bytes + body_bytes;
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +114,7 @@ int main(int argc, char** argv) {
 
   Seed("ogg_voice", "tone_8khz", vrd::testing::EncodeOggTone(8000, 0.05));
   Seed("ogg_voice", "tone_then_silence", vrd::testing::EncodeOggTone(11025, 0.03, 0.03));
+  Seed("ogg_voice", "chain_damaged_setup", ChainWithDamagedSetup());
   Seed("picture_decoder", "jpeg_grey", vrd::testing::SolidJpeg(8, 8, true, 90));
   Seed("picture_decoder", "jpeg_colour", vrd::testing::SolidJpeg(16, 8, false, 200));
 

@@ -76,7 +76,7 @@ void EntryList(std::span<const std::uint8_t> bytes) {
   const auto again = vrd::tool::ParseEntryList(vrd::tool::FormatEntryList(*entries, {}), kLabel);
   Check(again.ok() && again->size() == entries->size());
   for (std::size_t i = 0; i < entries->size(); ++i) {
-    Check((*again)[i].name == (*entries)[i].name);
+    Check((*again)[i].name == (*entries)[i].name && (*again)[i].file == (*entries)[i].file);
   }
 }
 

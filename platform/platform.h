@@ -122,6 +122,9 @@ class Platform {
   // dispatched while it is up; the timer keeps running.
   virtual MessageResult ShowMessageBox(std::string_view text, std::string_view caption,
                                        MessageButtons buttons, MessageIcon icon) = 0;
+  // Whether each message box shown is also written to standard error (a
+  // headless run's are), so what a box says need not be written there again.
+  virtual bool TellsMessageBoxesOnStandardError() const { return false; }
 
   // Modal like a message box: returns once the dialog's Draw returned false.
   // Input meant for the engine is held back meanwhile; the timer keeps running.

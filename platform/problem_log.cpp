@@ -69,12 +69,12 @@ void SetProblemLogPath(std::filesystem::path path) {
   log.path_chosen = true;
 }
 
-bool ReportProblemOnce(std::string_view key, std::string_view message) {
+bool ReportProblemOnce(std::string_view key, std::string_view message, ProblemOutput output) {
   ProblemLog& log = Log();
   const std::scoped_lock hold(log.lock);
   if (log.told.contains(key)) return false;
   log.told.emplace(key);
-  if (log.on_standard_error) {
+  if (log.on_standard_error && output == ProblemOutput::StandardErrorAndLog) {
     std::fprintf(stderr, "vrd: %.*s\n", static_cast<int>(message.size()), message.data());
   }
   if (!log.path_chosen) {

@@ -16,12 +16,17 @@ std::filesystem::path DefaultProblemLogPath();
 // (tests, fuzzing). Before the first call the default path is used.
 void SetProblemLogPath(std::filesystem::path path);
 
+// Where a report goes: LogOnly is for a caller that has it written to
+// standard error another way (a headless run prints every message box).
+enum class ProblemOutput { StandardErrorAndLog, LogOnly };
+
 // Tells `message` (UTF-8) once per `key` for the life of the program: the
 // first report of a key is written to standard error as "vrd: message" and
 // appended to the log with the date and time; later ones with the same key are
 // dropped. Returns true when this call told it (so a caller can also show it
 // in the window only the first time). Safe to call from any thread.
-bool ReportProblemOnce(std::string_view key, std::string_view message);
+bool ReportProblemOnce(std::string_view key, std::string_view message,
+                       ProblemOutput output = ProblemOutput::StandardErrorAndLog);
 
 // Forgets which keys were told, so a test can see the next report again.
 void ResetReportedProblems();

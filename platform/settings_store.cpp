@@ -36,13 +36,17 @@ std::string UpperCopy(std::string_view text) {
   return out;
 }
 
-// FNV-1a over the upper-cased name, started from the group's number.
-std::uint64_t NameHash(int group, std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(group);
+// FNV-1a over the upper-cased name, its bits then mixed so that the low ones
+// a table's slot is taken from differ for names that differ only at the end.
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
   for (const char c : name) {
     hash ^= UpperAscii(static_cast<unsigned char>(c));
-    hash *= 1099511628211ull;
+    hash *= 16777619u;
   }
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
   return hash;
 }
 
@@ -199,102 +203,137 @@ std::string EncodeSettingValue(std::string_view cp932) {
   return EncodeValueText(cp932);
 }
 
+// A group's header is "[key]", a value "name=value"; blank lines, comments
+// (";" or "#") and anything else are left to the text alone. Blanks around
+// each part, and a '\r' ending the line, are not part of it.
+SettingsDocument::Parts SettingsDocument::ParseLine(std::string_view text, std::size_t begin) {
+  using Kind = Parts::Kind;
+  Parts parts;
+  std::size_t end = text.find('\n', begin);
+  if (end == std::string_view::npos) end = text.size();
+  parts.end = end;
+  std::size_t first = begin;
+  std::size_t last = end;  // past the last byte that is not blank
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && (IsBlank(text[last - 1]) || text[last - 1] == '\r')) --last;
+  if (first == last || text[first] == ';' || text[first] == '#') return parts;
+  if (text[first] == '[' && text[last - 1] == ']') {
+    parts.kind = Kind::Header;
+    parts.name_begin = first + 1;
+    parts.name_end = last - 1;
+    return parts;
+  }
+  const std::size_t equals = text.substr(0, last).find('=', first);
+  if (equals == std::string_view::npos) return parts;
+  std::size_t name_end = equals;
+  while (name_end > first && IsBlank(text[name_end - 1])) --name_end;
+  if (name_end == first) return parts;
+  std::size_t value_begin = equals + 1;
+  while (value_begin < last && IsBlank(text[value_begin])) ++value_begin;
+  parts.kind = Kind::Value;
+  parts.name_begin = first;
+  parts.name_end = name_end;
+  parts.value_begin = value_begin;
+  parts.value_end = std::max(value_begin, last);
+  return parts;
+}
+
+std::size_t SettingsDocument::LineEnd(std::size_t begin) const {
+  const std::size_t end = text_.find('\n', begin);
+  return end == std::string::npos ? text_.size() : end;
+}
+
+std::size_t SettingsDocument::NextLine(std::size_t begin) const {
+  const std::size_t end = LineEnd(begin);
+  return end < text_.size() ? end + 1 : end;
+}
+
+std::string_view SettingsDocument::BreakOf(std::size_t begin) const {
+  const std::size_t end = LineEnd(begin);
+  if (end >= text_.size()) return "";
+  return end > begin && text_[end - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string_view SettingsDocument::Slice(std::size_t begin, std::size_t end) const {
+  return std::string_view(text_).substr(begin, end - begin);
+}
+
 SettingsDocument::SettingsDocument(std::string text) : text_(std::move(text)) {
   Index();
 }
 
-// One pass over the text: a group's header is "[key]", a value "name=value"
-// inside a group; blank lines, comments (";" or "#") and anything else are
-// left to the text alone.
+// Finds the headers: only a line whose first byte that is not blank is '['
+// can be one, so the search runs from bracket to bracket and passes over the
+// rest of each line it looks at.
 void SettingsDocument::Index() {
-  lines_.clear();
+  headers_.clear();
   groups_.clear();
   group_index_.clear();
   const std::string_view text = text_;
-  // Every value has its own line and its own '=': the fewer of the two bounds
-  // the number of values, so the table is sized before the one pass.
-  const auto values_at_most = static_cast<std::size_t>(std::min(
-      std::count(text.begin(), text.end(), '='), std::count(text.begin(), text.end(), '\n') + 1));
-  std::size_t slots = 16;
-  while (slots < values_at_most + values_at_most / 2) slots *= 2;
-  table_.assign(slots, Entry{0, kNoLine});
-  lines_.reserve(values_at_most);
-  int group = -1;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t first = begin;
-    std::size_t last = end;  // past the last byte that is not blank
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && (IsBlank(text[last - 1]) || text[last - 1] == '\r')) --last;
-    Line line;
-    line.begin = static_cast<std::uint32_t>(begin);
-    line.end = static_cast<std::uint32_t>(end);
-    const std::size_t next = end < text.size() ? end + 1 : end;
-    if (first == last || text[first] == ';' || text[first] == '#') {
-      begin = next;
-      continue;
-    }
-    if (text[first] == '[' && text[last - 1] == ']') {
+  std::size_t from = 0;  // the start of a line
+  while (from < text.size()) {
+    const std::size_t bracket = text.find('[', from);
+    if (bracket == std::string_view::npos) break;
+    std::size_t begin = bracket;
+    while (begin > from && text[begin - 1] != '\n') --begin;
+    const Parts parts = ParseLine(text, begin);
+    if (parts.kind == Parts::Kind::Header) {
       const auto [found, added] = group_index_.try_emplace(
-          UpperCopy(text.substr(first + 1, last - first - 2)), static_cast<int>(groups_.size()));
-      if (added) groups_.push_back(Group{});
-      group = found->second;
-      line.header = true;
-      line.group = group;
-      line.name_begin = static_cast<std::uint32_t>(first + 1);
-      line.name_end = static_cast<std::uint32_t>(last - 1);
-      groups_[static_cast<std::size_t>(group)].last_header =
-          static_cast<std::uint32_t>(lines_.size());
-      lines_.push_back(line);
-      begin = next;
-      continue;
+          UpperCopy(text.substr(parts.name_begin, parts.name_end - parts.name_begin)),
+          static_cast<int>(groups_.size()));
+      if (added) groups_.emplace_back();
+      groups_[static_cast<std::size_t>(found->second)].last_header =
+          static_cast<std::int64_t>(begin);
+      headers_.push_back(Header{static_cast<std::uint32_t>(begin), found->second});
     }
-    const std::size_t equals = text.substr(0, last).find('=', first);
-    if (group < 0 || equals == std::string_view::npos) {
-      begin = next;
-      continue;
-    }
-    std::size_t name_end = equals;
-    while (name_end > first && IsBlank(text[name_end - 1])) --name_end;
-    if (name_end == first) {
-      begin = next;
-      continue;
-    }
-    std::size_t value_begin = equals + 1;
-    while (value_begin < last && IsBlank(text[value_begin])) ++value_begin;
-    line.group = group;
-    line.name_begin = static_cast<std::uint32_t>(first);
-    line.name_end = static_cast<std::uint32_t>(name_end);
-    line.value_begin = static_cast<std::uint32_t>(value_begin);
-    line.value_end = static_cast<std::uint32_t>(std::max(value_begin, last));
-    groups_[static_cast<std::size_t>(group)].last_value = static_cast<std::int64_t>(lines_.size());
-    const std::uint64_t hash = NameHash(group, text.substr(first, name_end - first));
-    std::size_t at = hash & (slots - 1);
-    while (table_[at].line != kNoLine) at = (at + 1) & (slots - 1);
-    table_[at] =
-        Entry{static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(lines_.size())};
-    lines_.push_back(line);
-    begin = next;
+    from = parts.end < text.size() ? parts.end + 1 : parts.end;
   }
 }
 
-std::string_view SettingsDocument::NameOf(const Line& line) const {
-  return std::string_view(text_).substr(line.name_begin, line.name_end - line.name_begin);
+template <typename Visit>
+void SettingsDocument::ForEachSection(int group, Visit&& visit) const {
+  for (std::size_t i = 0; i < headers_.size(); ++i) {
+    if (headers_[i].group != group) continue;
+    visit(NextLine(headers_[i].begin),
+          i + 1 < headers_.size() ? headers_[i + 1].begin : text_.size());
+  }
 }
 
-std::string_view SettingsDocument::ValueOf(const Line& line) const {
-  return std::string_view(text_).substr(line.value_begin, line.value_end - line.value_begin);
+template <typename Visit>
+void SettingsDocument::ForEachValue(int group, Visit&& visit) const {
+  ForEachSection(group, [&](std::size_t section_begin, std::size_t section_end) {
+    for (std::size_t begin = section_begin; begin < section_end;) {
+      const Parts parts = ParseLine(text_, begin);
+      if (parts.kind == Parts::Kind::Value) visit(begin, parts);
+      begin = parts.end < text_.size() ? parts.end + 1 : parts.end;
+    }
+  });
 }
 
-std::string_view SettingsDocument::BreakOf(const Line& line) const {
-  if (line.end >= text_.size()) return "";
-  return line.end > line.begin && text_[line.end - 1] == '\r' ? "\r\n" : "\n";
-}
-
-std::size_t SettingsDocument::NextLine(const Line& line) const {
-  return line.end < text_.size() ? line.end + 1 : line.end;
+const SettingsDocument::Group& SettingsDocument::Tabled(int group) const {
+  const Group& g = groups_[static_cast<std::size_t>(group)];
+  if (g.tabled) return g;
+  g.tabled = true;
+  // Each value has a line of its own: the group's lines bound its values, so
+  // the table, at most two thirds full, is sized before it is filled.
+  std::size_t lines = 0;
+  ForEachSection(group, [&](std::size_t begin, std::size_t end) {
+    lines += static_cast<std::size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                 text_.begin() + static_cast<std::ptrdiff_t>(end),
+                                                 '\n')) +
+             1;
+  });
+  std::size_t slots = kFirstSlots;
+  while (2 * slots < 3 * lines) slots *= 2;
+  g.table.assign(slots, Entry{0, kNone});
+  ForEachValue(group, [&](std::size_t begin, const Parts& parts) {
+    std::size_t at = NameHash(Slice(parts.name_begin, parts.name_end));
+    const auto hash = static_cast<std::uint32_t>(at);
+    while (g.table[at & (slots - 1)].begin != kNone) ++at;
+    g.table[at & (slots - 1)] = Entry{hash, static_cast<std::uint32_t>(begin)};
+    g.last_value = static_cast<std::int64_t>(begin);
+  });
+  return g;
 }
 
 int SettingsDocument::FindGroup(std::string_view key) const {
@@ -303,19 +342,19 @@ int SettingsDocument::FindGroup(std::string_view key) const {
 }
 
 std::int64_t SettingsDocument::FindValue(int group, std::string_view name) const {
-  if (group < 0 || table_.empty()) return -1;
-  const std::uint64_t hash = NameHash(group, name);
+  if (group < 0) return -1;
+  const Group& g = Tabled(group);
+  const std::uint32_t hash = NameHash(name);
   // Of a name given twice the later one counts.
   std::int64_t found = -1;
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t at = hash & mask; table_[at].line != kNoLine; at = (at + 1) & mask) {
-    const Entry& entry = table_[at];
-    if (entry.check != static_cast<std::uint32_t>(hash >> 32) ||
-        static_cast<std::int64_t>(entry.line) < found) {
+  const std::size_t mask = g.table.size() - 1;
+  for (std::size_t at = hash & mask; g.table[at].begin != kNone; at = (at + 1) & mask) {
+    const Entry& entry = g.table[at];
+    if (entry.hash != hash || static_cast<std::int64_t>(entry.begin) < found) {
       continue;
     }
-    const Line& line = lines_[entry.line];
-    if (line.group == group && EqualsNoCase(NameOf(line), name)) found = entry.line;
+    const Parts parts = ParseLine(text_, entry.begin);
+    if (EqualsNoCase(Slice(parts.name_begin, parts.name_end), name)) found = entry.begin;
   }
   return found;
 }
@@ -324,7 +363,8 @@ std::optional<std::string> SettingsDocument::Read(std::string_view key,
                                                   std::string_view name) const {
   const std::int64_t line = FindValue(FindGroup(key), name);
   if (line < 0) return std::nullopt;
-  return DecodeValueText(ValueOf(lines_[static_cast<std::size_t>(line)]));
+  const Parts parts = ParseLine(text_, static_cast<std::size_t>(line));
+  return DecodeValueText(Slice(parts.value_begin, parts.value_end));
 }
 
 bool SettingsDocument::HasKey(std::string_view key) const {
@@ -369,16 +409,15 @@ bool SettingsDocument::Write(std::string_view key, const SettingValues& values) 
       added.push_back(name + "=" + EncodeValueText(value));
       continue;
     }
-    const Line& line = lines_[static_cast<std::size_t>(found)];
-    if (DecodeValueText(ValueOf(line)) != value) {
-      edits.push_back(Edit{line.value_begin, line.value_end, EncodeValueText(value)});
+    const Parts parts = ParseLine(text_, static_cast<std::size_t>(found));
+    if (DecodeValueText(Slice(parts.value_begin, parts.value_end)) != value) {
+      edits.push_back(Edit{parts.value_begin, parts.value_end, EncodeValueText(value)});
     }
   }
   if (!added.empty() && group >= 0) {
     // After the group's last value, or its header, with that line's kind of break.
-    const Group& g = groups_[static_cast<std::size_t>(group)];
-    const Line& after =
-        lines_[g.last_value >= 0 ? static_cast<std::size_t>(g.last_value) : g.last_header];
+    const Group& g = Tabled(group);
+    const auto after = static_cast<std::size_t>(g.last_value >= 0 ? g.last_value : g.last_header);
     const std::string_view own_break = BreakOf(after);
     const std::string_view line_break = own_break.empty() ? "\n" : own_break;
     std::string text(own_break.empty() ? line_break : "");
@@ -402,14 +441,13 @@ bool SettingsDocument::Write(std::string_view key, const SettingValues& values) 
 }
 
 bool SettingsDocument::DeleteValue(std::string_view key, std::string_view name) {
-  const int group = FindGroup(key);
   std::vector<Edit> edits;
   // Every line of the name goes, or an earlier one would come back.
-  for (const Line& line : lines_) {
-    if (!line.header && line.group == group && EqualsNoCase(NameOf(line), name)) {
-      edits.push_back(Edit{line.begin, NextLine(line), {}});
+  ForEachValue(FindGroup(key), [&](std::size_t begin, const Parts& parts) {
+    if (EqualsNoCase(Slice(parts.name_begin, parts.name_end), name)) {
+      edits.push_back(Edit{begin, NextLine(begin), {}});
     }
-  }
+  });
   return Apply(std::move(edits));
 }
 
@@ -419,10 +457,9 @@ bool SettingsDocument::DeleteKey(std::string_view key) {
   std::vector<Edit> edits;
   // Each header of the group with everything up to the next header.
   std::int64_t open = -1;  // where the group's block being passed began
-  for (const Line& line : lines_) {
-    if (!line.header) continue;
-    if (open >= 0) edits.push_back(Edit{static_cast<std::size_t>(open), line.begin, {}});
-    open = line.group == group ? static_cast<std::int64_t>(line.begin) : -1;
+  for (const Header& header : headers_) {
+    if (open >= 0) edits.push_back(Edit{static_cast<std::size_t>(open), header.begin, {}});
+    open = header.group == group ? static_cast<std::int64_t>(header.begin) : -1;
   }
   if (open >= 0) edits.push_back(Edit{static_cast<std::size_t>(open), text_.size(), {}});
   return Apply(std::move(edits));
@@ -542,7 +579,9 @@ void SettingsStore::Tell(SettingsProblem problem, const std::string& reason) con
       message = "the settings cannot be saved to " + path + " (" + reason + ")";
       break;
   }
-  if (ReportProblemOnce(key, message) && listener_) listener_(problem, message);
+  const ProblemOutput output =
+      listener_tells_standard_error_ ? ProblemOutput::LogOnly : ProblemOutput::StandardErrorAndLog;
+  if (ReportProblemOnce(key, message, output) && listener_) listener_(problem, message);
 }
 
 void SettingsStore::Adopt(Loaded loaded) const {

@@ -55,24 +55,35 @@ class SettingsDocument {
   bool DeleteKey(std::string_view key);
 
  private:
-  // A group's header or a value: offsets into text_.
-  struct Line {
-    std::uint32_t begin = 0;  // first byte
-    std::uint32_t end = 0;    // the '\n' ending it, or the end of the text
-    std::uint32_t name_begin = 0;
-    std::uint32_t name_end = 0;
-    std::uint32_t value_begin = 0;
-    std::uint32_t value_end = 0;
-    std::int32_t group = 0;
-    bool header = false;
+  // What one line of the text is, and where its parts lie.
+  struct Parts {
+    enum class Kind { Other, Header, Value };
+    Kind kind = Kind::Other;
+    std::size_t end = 0;  // the '\n' ending the line, or the end of the text
+    // Of a header, the key between the brackets; of a value, its name.
+    std::size_t name_begin = 0;
+    std::size_t name_end = 0;
+    std::size_t value_begin = 0;
+    std::size_t value_end = 0;
   };
-  struct Group {
-    std::uint32_t last_header = 0;  // index into lines_
-    std::int64_t last_value = -1;   // index into lines_, -1: none
+  // Lines are kept by where they start in text_ (at most 4 GiB), and their
+  // parts found again from there when they are wanted: the index of a large
+  // file is its headers alone.
+  struct Header {
+    std::uint32_t begin;
+    std::int32_t group;
   };
   struct Entry {
-    std::uint32_t check;  // the high half of the hash of the group and the name
-    std::uint32_t line;
+    std::uint32_t hash;   // of the name, upper-cased
+    std::uint32_t begin;  // of the value's line; kNone: an empty slot
+  };
+  struct Group {
+    std::int64_t last_header = -1;
+    // Made when the group is first looked into (Tabled): a program reads a
+    // few groups of a file that may hold thousands.
+    mutable bool tabled = false;
+    mutable std::vector<Entry> table;  // the group's values by the hash of their names
+    mutable std::int64_t last_value = -1;
   };
   struct Edit {
     std::size_t begin;
@@ -80,23 +91,33 @@ class SettingsDocument {
     std::string text;
   };
 
-  void Index();
-  int FindGroup(std::string_view key) const;
-  // Index into lines_ of the value `name` in `group`, -1 when it has none.
-  std::int64_t FindValue(int group, std::string_view name) const;
-  std::string_view NameOf(const Line& line) const;
-  std::string_view ValueOf(const Line& line) const;
+  static Parts ParseLine(std::string_view text, std::size_t begin);
+  // The '\n' ending the line that starts at `begin`, or the end of the text.
+  std::size_t LineEnd(std::size_t begin) const;
+  // Where the line after the one starting at `begin` starts.
+  std::size_t NextLine(std::size_t begin) const;
   // The line break the line ends with: "\r\n", "\n", or none at the end of the text.
-  std::string_view BreakOf(const Line& line) const;
-  std::size_t NextLine(const Line& line) const;
+  std::string_view BreakOf(std::size_t begin) const;
+  std::string_view Slice(std::size_t begin, std::size_t end) const;
+  void Index();
+  // Calls visit(begin, end) for the lines under each header of the group, in text order.
+  template <typename Visit>
+  void ForEachSection(int group, Visit&& visit) const;
+  // Calls visit(begin, parts) for each value line of the group, in text order.
+  template <typename Visit>
+  void ForEachValue(int group, Visit&& visit) const;
+  const Group& Tabled(int group) const;
+  int FindGroup(std::string_view key) const;
+  // Where the line of the value `name` in `group` starts, -1 when it has none.
+  std::int64_t FindValue(int group, std::string_view name) const;
   bool Apply(std::vector<Edit> edits);
 
   std::string text_;
-  std::vector<Line> lines_;
+  std::vector<Header> headers_;  // in text order
   std::vector<Group> groups_;
   std::unordered_map<std::string, int> group_index_;  // upper-cased key to groups_
-  static constexpr std::uint32_t kNoLine = UINT32_MAX;
-  std::vector<Entry> table_;  // open addressing by hash; kNoLine: an empty slot
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  static constexpr std::size_t kFirstSlots = 16;
 };
 
 // What kept the settings file from being used as it should.
@@ -134,9 +155,14 @@ class SettingsStore {
 
   // Each kind of problem is told once in the run: on standard error and in the
   // problem log, and then to the listener (the engine shows it in its window)
-  // with that same text. The listener is called from the read or write that met the problem.
+  // with that same text. The listener is called from the read or write that
+  // met the problem. A listener whose telling reaches standard error itself
+  // (`tells_standard_error`) keeps the store from writing it there a second time.
   using ProblemListener = std::function<void(SettingsProblem, std::string_view message)>;
-  void SetProblemListener(ProblemListener listener) { listener_ = std::move(listener); }
+  void SetProblemListener(ProblemListener listener, bool tells_standard_error = false) {
+    listener_ = std::move(listener);
+    listener_tells_standard_error_ = listener_ && tells_standard_error;
+  }
 
  private:
   // What identifies the file's contents on disk without reading them.
@@ -169,6 +195,7 @@ class SettingsStore {
   mutable bool read_ = false;
   mutable SettingsProblem read_problem_ = SettingsProblem::None;
   ProblemListener listener_;
+  bool listener_tells_standard_error_ = false;
 };
 
 // Parses decimal text the way settings are read: optional blanks, an optional

@@ -95,31 +95,34 @@ std::optional<std::string> Strict(Converter& converter, std::string_view in) {
   return out;
 }
 
-// What a lossy conversion needs to know of its source encoding: how long a
-// sequence that cannot be converted is, from its first byte, and which first
-// bytes begin no sequence at all (those are replaced without asking iconv, so
-// text of nothing but such bytes costs little).
-struct SourceBytes {
-  int (*length)(unsigned char lead);
-  bool (*never_first)(unsigned char lead);
-};
-
-// Converts `in`, putting `replacement` for each sequence that cannot be converted.
-std::string Lossy(Converter& converter, std::string_view in, std::string_view replacement,
-                  SourceBytes source) {
+// Converts `in`, putting `replacement` for each sequence that cannot be
+// converted. `Source` tells what a lossy conversion needs to know of the
+// source encoding: Length(lead), how long a sequence that cannot be converted
+// is from its first byte, and NeverFirst(lead), the first bytes that begin no
+// sequence at all. A run of those is replaced without asking iconv, in one
+// step, so text of nothing but such bytes costs little.
+template <typename Source>
+std::string Lossy(Converter& converter, std::string_view in, std::string_view replacement) {
   std::string out;
   if (!converter.ok()) return out;
   out.reserve(in.size());
   converter.Reset();
   while (!in.empty()) {
-    const auto lead = static_cast<unsigned char>(in[0]);
-    if (!source.never_first(lead)) {
+    if (!Source::NeverFirst(static_cast<unsigned char>(in[0]))) {
       in.remove_prefix(converter.ConvertSome(in, out));
       if (in.empty()) break;
     }
-    out += replacement;
-    in.remove_prefix(std::min<std::size_t>(
-        static_cast<std::size_t>(source.length(static_cast<unsigned char>(in[0]))), in.size()));
+    std::size_t replaced = 0;
+    do {
+      in.remove_prefix(std::min<std::size_t>(
+          static_cast<std::size_t>(Source::Length(static_cast<unsigned char>(in[0]))), in.size()));
+      ++replaced;
+    } while (!in.empty() && Source::NeverFirst(static_cast<unsigned char>(in[0])));
+    if (replacement.size() == 1) {
+      out.append(replaced, replacement[0]);
+    } else {
+      for (; replaced > 0; --replaced) out += replacement;
+    }
   }
   converter.Flush(out);
   return out;
@@ -133,6 +136,22 @@ int Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
+struct Cp932Source {
+  static int Length(unsigned char lead) { return Cp932CharLength(lead); }
+  // The code page leaves 0x80, 0xA0 and 0xFD-0xFF undefined.
+  static bool NeverFirst(unsigned char lead) {
+    return lead == 0x80 || lead == 0xA0 || lead >= 0xFD;
+  }
+};
+
+struct Utf8Source {
+  static int Length(unsigned char lead) { return Utf8SequenceLength(lead); }
+  // Continuation bytes and bytes UTF-8 never uses.
+  static bool NeverFirst(unsigned char lead) {
+    return (lead >= 0x80 && lead <= 0xBF) || lead >= 0xF8;
+  }
+};
+
 }  // namespace
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
@@ -144,19 +163,11 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8Lossy(std::string_view cp932) {
-  // The code page leaves 0x80, 0xA0 and 0xFD-0xFF undefined.
-  constexpr SourceBytes kCp932{
-      [](unsigned char lead) { return Cp932CharLength(lead); },
-      [](unsigned char lead) { return lead == 0x80 || lead == 0xA0 || lead >= 0xFD; }};
-  return Lossy(FromCp932(), cp932, "\xEF\xBF\xBD", kCp932);
+  return Lossy<Cp932Source>(FromCp932(), cp932, "\xEF\xBF\xBD");
 }
 
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
-  // Continuation bytes and bytes UTF-8 never uses.
-  constexpr SourceBytes kUtf8{Utf8SequenceLength, [](unsigned char lead) {
-                                return (lead >= 0x80 && lead <= 0xBF) || lead >= 0xF8;
-                              }};
-  return Lossy(ToCp932(), utf8, "?", kUtf8);
+  return Lossy<Utf8Source>(ToCp932(), utf8, "?");
 }
 
 std::filesystem::path PathFromCp932(std::string_view cp932) {

@@ -103,27 +103,38 @@ int FindEntry(const ArchiveIndex& index, std::string_view name) {
   return -1;
 }
 
+namespace {
+
+// The archive, open, when the entry lies wholly inside it: what an entry
+// claims is checked against the file before anything is read or allocated
+// for it, so a damaged index cannot ask for more memory than the file holds.
+std::optional<platform::FileReader> OpenEntry(const ArchiveIndex& index, int entry) {
+  if (entry < 0 || entry >= index.count() || index.path.empty()) return std::nullopt;
+  auto file = platform::FileReader::Open(index.path);
+  if (!file || std::uint64_t{index.offsets[entry]} + index.sizes[entry] > file->Size()) {
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace
+
 std::optional<std::size_t> ReadEntryPrefix(const ArchiveIndex& index, int entry,
                                            std::span<std::uint8_t> destination) {
-  if (entry < 0 || entry >= index.count() || index.path.empty()) return std::nullopt;
-  const auto file = platform::FileReader::Open(index.path);
+  const auto file = OpenEntry(index, entry);
   if (!file) return std::nullopt;
-  const std::uint64_t offset = index.offsets[entry];
-  const std::uint64_t length = index.sizes[entry];
-  if (offset + length > file->Size()) return std::nullopt;
   const std::size_t wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(length, destination.size()));
-  if (file->ReadAt(offset, destination.first(wanted)) != wanted) return std::nullopt;
+      static_cast<std::size_t>(std::min<std::uint64_t>(index.sizes[entry], destination.size()));
+  if (file->ReadAt(index.offsets[entry], destination.first(wanted)) != wanted) return std::nullopt;
   return wanted;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadEntry(const ArchiveIndex& index, int entry,
                                                    std::size_t max_size) {
-  if (entry < 0 || entry >= index.count()) return std::nullopt;
-  if (index.sizes[entry] > max_size) return std::nullopt;
+  const auto file = OpenEntry(index, entry);
+  if (!file || index.sizes[entry] > max_size) return std::nullopt;
   std::vector<std::uint8_t> data(index.sizes[entry]);
-  const auto read = ReadEntryPrefix(index, entry, data);
-  if (!read || *read != data.size()) return std::nullopt;
+  if (file->ReadAt(index.offsets[entry], data) != data.size()) return std::nullopt;
   return data;
 }
 

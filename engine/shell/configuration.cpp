@@ -153,7 +153,8 @@ void ShowSettingsProblems(platform::SettingsStore& store, platform::Platform& pl
             platform::Utf8ToCp932Lossy(std::string(text) + "\n" + std::string(message)),
             platform::Utf8ToCp932Lossy(kSettingsProblemCaption), platform::MessageButtons::Ok,
             platform::MessageIcon::Warning);
-      });
+      },
+      platform.TellsMessageBoxesOnStandardError());
 }
 
 void LoadConfiguration(platform::SettingsStore& store, int screen_width, int screen_height,

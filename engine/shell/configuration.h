@@ -83,7 +83,8 @@ inline constexpr std::string_view kSettingsNotSavedText = "設定を保存でき
 inline constexpr std::string_view kSettingsProblemCaption = "Warning";
 
 // From now on each problem the store tells (once a run for each kind) is also
-// shown in a message box. `platform` must outlive the store's use, or the
+// shown in a message box; where message boxes reach standard error (a headless
+// run) the box is all that is written there. `platform` must outlive the store's use, or the
 // listener be cleared with store.SetProblemListener(nullptr).
 void ShowSettingsProblems(platform::SettingsStore& store, platform::Platform& platform);
 

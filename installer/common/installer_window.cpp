@@ -1,13 +1,9 @@
 #include "installer/common/installer_window.h"
 
-#include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/sdl/message_choices.h"
-#include "platform/sdl/ui_fonts.h"
 
 namespace vrd::installer {
 namespace {
@@ -46,58 +42,20 @@ const char* IconMark(MessageIcon icon) {
 
 std::unique_ptr<InstallerWindow> InstallerWindow::Open(std::string_view title, int width,
                                                        int height, std::string_view texts) {
-  std::unique_ptr<InstallerWindow> window(new InstallerWindow());
-  window->video_ = std::make_unique<platform::SdlSubsystem>(SDL_INIT_VIDEO);
-  if (!window->video_->ok()) return nullptr;
-  const std::string title_text(title);
-  window->window_.reset(SDL_CreateWindow(title_text.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, width, height, 0));
-  if (!window->window_) return nullptr;
-  window->renderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!window->renderer_) return nullptr;
-  platform::UiFonts fonts = platform::BuildUiFontsFor(std::string(texts) + std::string(kOwnTexts));
-  window->fonts_ = std::move(fonts.atlas);
-  window->japanese_ = fonts.japanese;
-  window->imgui_ = std::make_unique<platform::ImGuiSession>(
-      window->window_.get(), window->renderer_.get(), window->fonts_.get());
-  if (!window->imgui_->ok()) return nullptr;
-  platform::ApplyUiStyle();
-  return window;
+  auto window = platform::ProgramWindow::Open(title, {width, height},
+                                              std::string(texts) + std::string(kOwnTexts));
+  if (!window) return nullptr;
+  return std::unique_ptr<InstallerWindow>(new InstallerWindow(std::move(window)));
 }
 
-InstallerWindow::~InstallerWindow() {
-  // ImGui's renderer backend owns textures of this renderer: it goes first.
-  imgui_.reset();
-  picture_.reset();
-}
+InstallerWindow::~InstallerWindow() = default;
 
 bool InstallerWindow::Frame(int wait_ms) {
-  SDL_Event event;
-  bool have = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) != 0 : SDL_PollEvent(&event) != 0;
-  while (have) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
-    // A termination signal arrives as SDL_QUIT and holds until the program ends.
-    if (event.type == SDL_QUIT) quit_ = true;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-      close_clicked_ = true;
-    }
-    have = SDL_PollEvent(&event) != 0;
-  }
-  ImGui_ImplSDLRenderer_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
-  ImGui::NewFrame();
-  DrawContents();
-  ImGui::Render();
-  SDL_SetRenderDrawColor(renderer_.get(), 240, 240, 240, 255);
-  SDL_RenderClear(renderer_.get());
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-  SDL_RenderPresent(renderer_.get());
-  const bool closed = close_clicked_ || quit_;
-  close_clicked_ = false;
+  const bool open = window_->Frame(wait_ms, [this] { DrawContents(); });
   std::vector<std::function<void()>> actions;
   actions.swap(deferred_);
   for (const auto& action : actions) action();
-  return !closed;
+  return open;
 }
 
 void InstallerWindow::DrawContents() {
@@ -115,7 +73,8 @@ void InstallerWindow::DrawContents() {
 
 MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text,
                                    MessageButtons buttons, MessageIcon icon) {
-  const std::vector<platform::MessageChoice> choices = platform::MessageChoices(buttons, japanese_);
+  const std::vector<platform::MessageChoice> choices =
+      platform::MessageChoices(buttons, window_->japanese());
   const MessageResult cancel = choices.back().result;
   const std::string label = std::string(title) + "###question";
   const std::string body(text);
@@ -149,23 +108,18 @@ MessageResult InstallerWindow::Ask(std::string_view title, std::string_view text
   };
   // A small window (the removal program's) grows while a question needs more
   // room than it has, as a message box would stand beside it.
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
+  const platform::ProgramWindow::Size before = window_->ClientSize();
   constexpr int kMargin = 24;
   while (!answer) {
     if (!Frame(kModalWaitMs)) answer = cancel;
-    const int wanted_width = std::max(width, static_cast<int>(needed.x) + kMargin);
-    const int wanted_height = std::max(height, static_cast<int>(needed.y) + kMargin);
-    int shown_width = 0;
-    int shown_height = 0;
-    SDL_GetWindowSize(window_.get(), &shown_width, &shown_height);
-    if (!answer && (wanted_width > shown_width || wanted_height > shown_height)) {
-      SDL_SetWindowSize(window_.get(), std::max(wanted_width, shown_width),
-                        std::max(wanted_height, shown_height));
+    const int wanted_width = std::max(before.width, static_cast<int>(needed.x) + kMargin);
+    const int wanted_height = std::max(before.height, static_cast<int>(needed.y) + kMargin);
+    const platform::ProgramWindow::Size shown = window_->ClientSize();
+    if (!answer && (wanted_width > shown.width || wanted_height > shown.height)) {
+      window_->Resize({std::max(wanted_width, shown.width), std::max(wanted_height, shown.height)});
     }
   }
-  SDL_SetWindowSize(window_.get(), width, height);
+  window_->Resize(before);
   draw_ = std::move(previous);
   return *answer;
 }
@@ -204,7 +158,7 @@ bool InstallerWindow::ChooseFolder(std::filesystem::path& folder) {
       return;
     }
     ImGui::TextUnformatted(current.c_str());
-    if (ImGui::Button(japanese_ ? "上へ" : "Up") && current.has_parent_path() &&
+    if (ImGui::Button(window_->japanese() ? "上へ" : "Up") && current.has_parent_path() &&
         current != current.parent_path()) {
       current = current.parent_path();
       list();
@@ -226,18 +180,19 @@ bool InstallerWindow::ChooseFolder(std::filesystem::path& folder) {
       }
     }
     ImGui::SetNextItemWidth(240);
-    ImGui::InputTextWithHint("##new", japanese_ ? "新しいフォルダの名前" : "new folder's name",
+    ImGui::InputTextWithHint("##new",
+                             window_->japanese() ? "新しいフォルダの名前" : "new folder's name",
                              new_name, sizeof new_name);
     ImGui::SameLine();
-    if (ImGui::Button(japanese_ ? "新しいフォルダ作成" : "New folder") && new_name[0] != '\0' &&
-        std::string_view(new_name).find('/') == std::string_view::npos) {
+    if (ImGui::Button(window_->japanese() ? "新しいフォルダ作成" : "New folder") &&
+        new_name[0] != '\0' && std::string_view(new_name).find('/') == std::string_view::npos) {
       std::filesystem::create_directory(current / new_name, ec);
       new_name[0] = '\0';
       list();
     }
     if (ImGui::Button("OK", ImVec2(96, 0))) chosen = true;
     ImGui::SameLine();
-    if (ImGui::Button(japanese_ ? "キャンセル" : "Cancel", ImVec2(96, 0)) ||
+    if (ImGui::Button(window_->japanese() ? "キャンセル" : "Cancel", ImVec2(96, 0)) ||
         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
       chosen = false;
     }
@@ -250,26 +205,6 @@ bool InstallerWindow::ChooseFolder(std::filesystem::path& folder) {
   draw_ = std::move(previous);
   if (*chosen) folder = current;
   return *chosen;
-}
-
-void InstallerWindow::SetPicture(std::span<const std::uint8_t> rgb, int width, int height) {
-  if (!picture_) {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height));
-    picture_width_ = width;
-    picture_height_ = height;
-  }
-  if (picture_ && width == picture_width_ && height == picture_height_ &&
-      rgb.size() >= static_cast<std::size_t>(width) * height * 3) {
-    SDL_UpdateTexture(picture_.get(), nullptr, rgb.data(), width * 3);
-  }
-}
-
-void InstallerWindow::DrawPicture(float x, float y) {
-  if (!picture_) return;
-  ImGui::SetCursorPos(ImVec2(x, y));
-  ImGui::Image(static_cast<ImTextureID>(picture_.get()),
-               ImVec2(static_cast<float>(picture_width_), static_cast<float>(picture_height_)));
 }
 
 }  // namespace vrd::installer

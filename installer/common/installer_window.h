@@ -1,10 +1,10 @@
-// The one window of the installer and of the removal program: SDL with Dear
-// ImGui, the Japanese interface font, modal questions and a folder chooser.
+// The one window of the installer and of the removal program: the program's
+// controls drawn with Dear ImGui, modal questions and a folder chooser.
 // Questions and the chooser run their own frames until answered, as modal
 // dialogs do, with the window's own controls drawn (and blocked) behind.
 #pragma once
 
-#include <SDL.h>
+#include <imgui.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "installer/common/program_options.h"
-#include "platform/sdl/imgui_session.h"
-#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/program_window.h"
 
 namespace vrd::installer {
 
@@ -50,26 +49,19 @@ class InstallerWindow : public Dialogs {
   bool ChooseFolder(std::filesystem::path& folder);
 
   // An RGB picture shown with DrawPicture; sizes fixed by the first call.
-  void SetPicture(std::span<const std::uint8_t> rgb, int width, int height);
-  void DrawPicture(float x, float y);
+  void SetPicture(std::span<const std::uint8_t> rgb, int width, int height) {
+    window_->SetPicture(rgb, width, height);
+  }
+  void DrawPicture(float x, float y) { window_->DrawPicture(x, y); }
 
-  std::uint64_t NowMs() const { return SDL_GetTicks64(); }
+  std::uint64_t NowMs() const { return window_->NowMs(); }
 
  private:
-  InstallerWindow() = default;
+  explicit InstallerWindow(std::unique_ptr<platform::ProgramWindow> window)
+      : window_(std::move(window)) {}
   void DrawContents();
 
-  std::unique_ptr<platform::SdlSubsystem> video_;
-  platform::WindowPtr window_;
-  platform::RendererPtr renderer_;
-  std::unique_ptr<ImFontAtlas> fonts_;
-  std::unique_ptr<platform::ImGuiSession> imgui_;
-  platform::TexturePtr picture_;
-  int picture_width_ = 0;
-  int picture_height_ = 0;
-  bool japanese_ = false;
-  bool close_clicked_ = false;
-  bool quit_ = false;
+  std::unique_ptr<platform::ProgramWindow> window_;
   std::function<void()> draw_;
   std::vector<std::function<void()>> deferred_;
 };

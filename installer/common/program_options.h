@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/settings_store.h"
 
 namespace vrd::installer {
 
@@ -63,6 +64,26 @@ std::optional<std::vector<ScriptLine>> LoadScript(const std::filesystem::path& f
 // one); nullopt, having said why, when the file cannot be read.
 std::optional<std::vector<ScriptLine>> ProgramScript(const ProgramOptions& options,
                                                      std::string_view program);
+
+// How the installer and the removal program go on once their environment is
+// known: with the player's settings, in the window, or headless by the lines of
+// the answers file (exit code 2, having said why, when it cannot be read).
+// Headless, the programs they start are waited for.
+template <typename Environment>
+struct ProgramRun {
+  int (*window)(Environment, platform::SettingsStore&);
+  int (*script)(const std::vector<ScriptLine>&, Environment, platform::SettingsStore&);
+};
+template <typename Environment>
+int RunWindowOrScript(const ProgramOptions& options, std::string_view program,
+                      Environment environment, const ProgramRun<Environment>& run) {
+  platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
+  environment.wait_for_children = options.headless;
+  if (!options.headless) return run.window(std::move(environment), settings);
+  const auto lines = ProgramScript(options, program);
+  if (!lines) return 2;
+  return run.script(*lines, std::move(environment), settings);
+}
 
 // Modal questions: the window's popups, or the answers file's "answer" lines.
 class Dialogs {

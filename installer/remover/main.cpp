@@ -105,17 +105,13 @@ int Main(int argc, char** argv) {
   int exit_code = 0;
   const auto options = StartProgram(argc, argv, {"remover", kUsage, kRemoverScriptHelp}, exit_code);
   if (!options) return exit_code;
-  platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
   RemoverEnvironment environment;
   std::error_code ec;
   environment.program_folder = std::filesystem::current_path(ec);
   environment.own_file = std::filesystem::read_symlink("/proc/self/exe", ec);
   environment.mounts = ReadMountTable();
-  environment.wait_for_children = options->headless;
-  if (!options->headless) return RunWindow(std::move(environment), settings);
-  const auto lines = ProgramScript(*options, "remover");
-  if (!lines) return 2;
-  return RunScript(*lines, std::move(environment), settings);
+  return RunWindowOrScript(*options, "remover", std::move(environment),
+                           ProgramRun<RemoverEnvironment>{RunWindow, RunScript});
 }
 
 }  // namespace

@@ -329,18 +329,13 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  platform::SettingsStore settings(platform::SettingsStore::DefaultPath());
   SetupEnvironment environment;
   const char* home = std::getenv("HOME");
   environment.home = home != nullptr ? home : "/";
   environment.drives = InstallDrives(ReadMountTable(), environment.home);
   environment.own_folder = platform::ExecutableFolder();
-  environment.wait_for_children = options->headless;
-  if (!options->headless) return RunWindow(std::move(environment), settings);
-
-  const auto lines = ProgramScript(*options, "setup");
-  if (!lines) return 2;
-  return RunScript(*lines, std::move(environment), settings);
+  return RunWindowOrScript(*options, "setup", std::move(environment),
+                           ProgramRun<SetupEnvironment>{RunWindow, RunScript});
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ class HeadlessPlatform : public Platform {
   // (MessageBoxLine), so whoever runs the game headless sees what a player
   // would have been shown.
   void SetTellMessageBoxes(bool tell) { tell_message_boxes_ = tell; }
+  bool TellsMessageBoxesOnStandardError() const override { return tell_message_boxes_; }
 
   // Dialogs take the queued actions in order, each at the first frame that
   // draws a control with its label; a frame passes kDialogFrameMs of virtual

@@ -3,8 +3,8 @@
 // keeps the order and the exact names even where file names had to differ.
 //
 // Format (UTF-8): one entry per line, NAME<TAB>FILE, FILE relative to the
-// list's folder. Lines without a TAB that are blank or start with '#' are
-// comments.
+// list's folder, each line ended by LF or CRLF. Lines without a TAB that are
+// blank or start with '#' are comments.
 #pragma once
 
 #include <span>

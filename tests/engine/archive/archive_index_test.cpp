@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "engine/archive/archive_set.h"
 #include "tests/engine/game_fixture.h"
 
@@ -64,15 +66,45 @@ TEST(ArchiveIndexTest, DamagedIndexesStayInsideTheBuffer) {
   EXPECT_EQ(ParseIndex(unterminated, IndexLayout::Fixed).names.at(0), "ABCDEFGHIJKLMNOP");
 }
 
+// The address sanitizer reports every allocation to these hooks; other builds
+// have no such function, and the test of what is allocated is left out there.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*,
+                                                                  std::size_t),
+                                                         void (*)(const volatile void*))
+    __attribute__((weak));
+
+// The largest single allocation made while `watching` is set.
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largest_allocation{0};
+
+void WatchAllocation(const volatile void*, std::size_t size) {
+  if (!watching) return;
+  std::size_t seen = largest_allocation;
+  while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {
+  }
+}
+void IgnoreFree(const volatile void*) {}
+
 TEST(ArchiveIndexTest, EntriesReachingPastTheFileCannotBeRead) {
   TempFolder folder;
   Bytes archive = ArchiveBytes({{"OK", Data("hello")}, {"LONG", Data("x")}}, false);
   // Claim the second entry is far longer than the file.
-  WriteLe32(archive.data() + 8 + 24 + 16 + 4, 1000);
+  constexpr std::uint32_t kClaimed = 200u << 20;
+  WriteLe32(archive.data() + 8 + 24 + 16 + 4, kClaimed);
   WriteFile(folder / "mg_gjp.vrd", archive);
   const ArchiveIndex index = ReadIndexFile(folder / "mg_gjp.vrd", IndexLayout::Variable);
   EXPECT_EQ(ReadEntry(index, 0), Data("hello"));
-  EXPECT_FALSE(ReadEntry(index, 1).has_value());
+  static const bool hooked =
+      __sanitizer_install_malloc_and_free_hooks != nullptr &&
+      __sanitizer_install_malloc_and_free_hooks(WatchAllocation, IgnoreFree) != 0;
+  watching = true;
+  EXPECT_FALSE(ReadEntry(index, 1, kClaimed).has_value());
+  watching = false;
+  // What the damaged index claims is never allocated.
+  if (hooked) {
+    EXPECT_LT(largest_allocation.load(), std::size_t{1} << 20);
+  }
   EXPECT_FALSE(ReadEntry(index, 2).has_value());
   EXPECT_FALSE(ReadEntry(index, 0, 4).has_value());  // over the caller's limit
 }

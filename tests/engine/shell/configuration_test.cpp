@@ -19,6 +19,14 @@ namespace {
 
 const std::string kGroup = "[Software\\QOR\\MIRUNE]\n";
 
+int Occurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 // A stored number outside what its dialog or its use allows is brought into
 // range; the engine uses the clamped number and the file holds it afterwards.
 TEST(ConfigurationTest, EveryNumberIsClampedToItsRangeAndWrittenBackSo) {
@@ -73,7 +81,8 @@ TEST(ConfigurationTest, EveryNumberIsClampedToItsRangeAndWrittenBackSo) {
 }
 
 // A settings file the engine cannot use or write is told once in the window
-// (and on standard error); the game starts all the same.
+// and once on standard error, where a headless run prints the message box it
+// answers; the game starts all the same.
 TEST(ConfigurationTest, SettingsThatCannotBeKeptAreToldOnceInTheWindow) {
   platform::SetProblemLogPath({});
   struct Case {
@@ -98,13 +107,21 @@ TEST(ConfigurationTest, SettingsThatCannotBeKeptAreToldOnceInTheWindow) {
   for (const Case& c : cases) {
     platform::ResetReportedProblems();
     vrd::testing::EngineFixture engine({{"MAIN", "!G1=5\n*tw_set 1"}});
+    engine.platform.SetTellMessageBoxes(true);
     c.arrange(engine.settings.path());
+    ::testing::internal::CaptureStderr();
     {
       std::unique_ptr<platform::FileSizeLimit> limit;
       if (c.full_disk) limit = std::make_unique<platform::FileSizeLimit>(16);
       TForm1& form = engine.Start();
       engine.Run(1000);
       EXPECT_FALSE(form.Closed()) << c.what;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    // Standard error, captured into a file, is cut short by the file size
+    // limit that stands for the full disk.
+    if (!c.full_disk) {
+      EXPECT_EQ(Occurrences(said, engine.settings.path().string()), 1) << c.what << "\n" << said;
     }
     int told = 0;
     for (const auto& box : engine.platform.MessageBoxes()) {
