@@ -762,9 +762,10 @@ void MenuModal::Draw(float play_top, bool innermost, const std::function<void()>
     }
     ImGui::PushID(static_cast<int>(i));
     if (static_cast<int>(i) == lit_) {
-      const ImVec2 at = ImGui::GetCursorScreenPos();
-      const ImVec2 end(at.x + ImGui::GetContentRegionAvail().x, at.y + ImGui::GetTextLineHeight());
-      ImGui::GetWindowDrawList()->AddRectFilled(at, end,
+      const ImVec2 row = ImGui::GetCursorScreenPos();
+      const ImVec2 end(row.x + ImGui::GetContentRegionAvail().x,
+                       row.y + ImGui::GetTextLineHeight());
+      ImGui::GetWindowDrawList()->AddRectFilled(row, end,
                                                 ImGui::GetColorU32(ImGuiCol_HeaderHovered));
     }
     if (ImGui::MenuItem(item.caption.c_str(), nullptr, item.checked, item.enabled) && innermost) {
