@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/share_of_budget.h"
 #include "bench/filled_picture.h"
+#include "bench/share_of_budget.h"
 #include "engine/modes/modes.h"
 #include "engine/shell/tform1.h"
 #include "platform/headless/headless_platform.h"
