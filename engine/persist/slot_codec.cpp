@@ -16,6 +16,24 @@ namespace vrd::persist {
 
 namespace {
 
+// A slot holds the script's state, not the state of an extra screen (the
+// recollection list, the gallery, the credits, the meter). A save made while
+// one of those was shown goes on from the script's line: coming back into the
+// screen without its pictures and lists would leave the player stuck there.
+std::int32_t ResumedRunMode(std::int32_t saved) {
+  switch (saved) {
+    case shell::kModeRoll:
+    case shell::kModeScrollRoll:
+    case shell::kModeViewer:
+    case shell::kModeScroll:
+    case shell::kModeRecollection:
+    case shell::kModeYaki:
+      return shell::kModeScript;
+    default:
+      return saved;
+  }
+}
+
 using script::kCallStackDepth;
 
 void PutText(std::uint8_t* field, std::size_t size, std::string_view text) {
@@ -324,7 +342,7 @@ void TakeStateRecord(TForm1& form, SlotBytes bytes) {
   form.flags.text_delay_ticks = word(kWordTextDelay);
   form.text.per_char_delay = word(kWordCharDelay);
   form.flags.wait_kind = word(kWordWaitKind);
-  form.flags.run_mode = word(kWordRunMode);
+  form.flags.run_mode = ResumedRunMode(word(kWordRunMode));
   form.screen.defer_update = word(kWordDeferUpdate) != 0;
   form.text.column = word(kWordColumn);
   form.text.row = word(kWordRow);

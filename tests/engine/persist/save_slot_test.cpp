@@ -300,6 +300,33 @@ TEST(SaveSlotTest, LoadFindsTheReadStateThroughTheMarkInS025) {
   }
 }
 
+// A save made on an extra screen, whose own state no slot holds, goes on from
+// the script's line rather than reopening the screen empty.
+TEST(SaveSlotTest, SaveFromAnExtraScreenResumesInTheScript) {
+  SceneGame game;
+  TForm1& form = game.StartAtText();
+  ASSERT_TRUE(SaveSlot(form, 7, true));
+  Bytes file = game.SlotFile(7);
+  const struct {
+    std::int32_t saved;
+    std::int32_t resumed;
+  } cases[] = {{shell::kModeRoll, shell::kModeScript},
+               {shell::kModeScrollRoll, shell::kModeScript},
+               {shell::kModeViewer, shell::kModeScript},
+               {shell::kModeScroll, shell::kModeScript},
+               {shell::kModeRecollection, shell::kModeScript},
+               {shell::kModeYaki, shell::kModeScript},
+               {shell::kModeTextHidden, shell::kModeTextHidden},
+               {shell::kModeScript, shell::kModeScript}};
+  for (const auto& c : cases) {
+    WriteLe32(file.data() + kStateRecordOffset + kWordRunMode * 4,
+              static_cast<std::uint32_t>(c.saved));
+    testing::WriteFile(SlotPath(form, 7), file);
+    ASSERT_EQ(LoadSlot(form, 7, true), LoadResult::Loaded) << c.saved;
+    EXPECT_EQ(form.flags.run_mode, c.resumed) << c.saved;
+  }
+}
+
 TEST(SaveSlotTest, QuickSaveWritesSlot99WithItsCommentAndNotTheLastSlot) {
   SceneGame game;
   TForm1& form = game.StartAtText();
