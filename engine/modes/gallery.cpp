@@ -86,7 +86,9 @@ void DrawPage(TForm1& form) {
   archive::LoadPicture(form.archives, page.pictures[2], screen.centre_layer);
   for (int n = 1; n <= kMaxEntries; ++n) {
     int& state = EntryStateOf(g, g.page, n);
-    if (g.set.kind == PageSetKind::MusicPlayer) state = kEntryAvailable;
+    if (g.set.kind == PageSetKind::MusicPlayer) {
+      state = g.set.placed[static_cast<std::size_t>(n)] ? kEntryAvailable : kEntryNone;
+    }
     const Rect r = g.set.EntryRect(n);
     if (state == kEntryLocked && g.plate.width > 0) {
       render::SpriteSideBySide(screen.composite, r.x1, g.plate, r.y1);
@@ -248,8 +250,9 @@ int GalleryHitTest(const GalleryState& g, int x, int y) {
   const auto& states = g.states[static_cast<std::size_t>(g.page)];
   for (int n = 1; n <= kMaxEntries; ++n) {
     const int state = states[static_cast<std::size_t>(n)];
-    const bool open = state == kEntryAvailable || state == kEntryUnlocked ||
-                      g.set.kind == PageSetKind::MusicPlayer;
+    const bool open =
+        state == kEntryAvailable || state == kEntryUnlocked ||
+        (g.set.kind == PageSetKind::MusicPlayer && g.set.placed[static_cast<std::size_t>(n)]);
     if (open && g.set.EntryRect(n).Contains(x, y)) return n;
   }
   if (g.set.exit.Contains(x, y)) return kHoverExit;

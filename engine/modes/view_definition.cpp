@@ -79,6 +79,7 @@ bool ParsePageSet(const std::vector<std::string>& raw, std::string_view name, Pa
       shared_gra = std::string(line.substr(colon + 1));
     } else if (const int n = EntryKey(key); n != 0) {
       set.positions[static_cast<std::size_t>(n)] = {Number(f, 0), Number(f, 1)};
+      set.placed[static_cast<std::size_t>(n)] = true;
     }
   }
   int bit = 0;

@@ -44,6 +44,10 @@ struct PageSet {
   int thumb_height = 0;
   Rect next, prev, exit;
   std::array<std::array<int, 2>, kMaxEntries + 1> positions{};  // 1-30: x, y
+  // Whether the header gave entry n a place. A music room with player
+  // buttons offers all thirty tracks, but one without a place would sit
+  // unseen in the top-left corner and answer clicks there.
+  std::array<bool, kMaxEntries + 1> placed{};
   std::vector<ViewPage> pages;
   Rect EntryRect(int n) const {
     const auto& p = positions[static_cast<std::size_t>(n)];

@@ -60,6 +60,11 @@ TEST(GalleryTest, HitTestAndPercentages) {
       {799, 599, kHoverNext}, {500, 300, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GalleryHitTest(g, c.x, c.y), c.hit) << c.x << "," << c.y;
+  // A music room with player buttons answers only the tracks given a place:
+  // the rest would sit unseen in the top-left corner.
+  g.set.kind = PageSetKind::MusicPlayer;
+  EXPECT_EQ(GalleryHitTest(g, 350, 150), 2);
+  EXPECT_EQ(GalleryHitTest(g, 60, 60), 0);
   for (const auto& [seen, total, percent] :
        {std::tuple{0, 4, 0}, {1, 3, 33}, {2, 4, 50}, {4, 4, 100}, {5, 4, 100}}) {
     EXPECT_EQ(CompletionPercent(seen, total), percent);
